@@ -1,0 +1,88 @@
+#include "platform/runtime/core/thread_context.h"
+
+#include <utility>
+
+namespace rt {
+
+ThreadContext::ThreadContext(ThreadNumber number, std::string procedure, IdleTracker& idle)
+    : number_(number), procedure_(std::move(procedure)), idle_(idle) {}
+
+void ThreadContext::Push(QueueItem item) {
+  std::lock_guard lock(mutex_);
+  items_.push_back(std::move(item));
+  if (waiting_) {
+    waiting_ = false;
+    idle_.Busy();
+  }
+  wake_.notify_one();
+}
+
+void ThreadContext::PushNotification(const NotificationRecord& record) {
+  std::lock_guard lock(mutex_);
+  notifications_.push_back(record);
+}
+
+void ThreadContext::PushTimerTick(WindowId window) {
+  {
+    std::lock_guard lock(mutex_);
+    if (timer_pending_) return;
+    timer_pending_ = true;
+  }
+  QueueItem item;
+  item.kind = QueueItem::Kind::Timer;
+  item.window = window;
+  item.event.code = event::Timer;
+  Push(std::move(item));
+}
+
+void ThreadContext::RequestClose() {
+  std::lock_guard lock(mutex_);
+  closing_ = true;
+  if (waiting_) {
+    waiting_ = false;
+    idle_.Busy();
+  }
+  wake_.notify_one();
+}
+
+bool ThreadContext::Pop(QueueItem& item) {
+  std::unique_lock lock(mutex_);
+  while (items_.empty() && !closing_) {
+    if (!waiting_) {
+      waiting_ = true;
+      idle_.Idle();
+    }
+    wake_.wait(lock);
+  }
+  if (closing_) return false;
+  item = std::move(items_.front());
+  items_.pop_front();
+  if (item.kind == QueueItem::Kind::Timer) timer_pending_ = false;
+  return true;
+}
+
+bool ThreadContext::TakeNotification(NotificationRecord& record) {
+  std::lock_guard lock(mutex_);
+  if (notifications_.empty()) return false;
+  record = notifications_.front();
+  notifications_.pop_front();
+  return true;
+}
+
+bool ThreadContext::Closing() const {
+  std::lock_guard lock(mutex_);
+  return closing_;
+}
+
+void ThreadContext::Defer(QueueItem item) { deferred_.push_back(std::move(item)); }
+
+void ThreadContext::Redeliver() {
+  if (deferred_.empty()) return;
+  std::lock_guard lock(mutex_);
+  while (!deferred_.empty()) {
+    items_.push_front(std::move(deferred_.back()));
+    deferred_.pop_back();
+  }
+}
+
+}  // namespace rt

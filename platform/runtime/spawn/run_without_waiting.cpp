@@ -1,0 +1,146 @@
+#include "platform/runtime/spawn/run_without_waiting.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "platform/runtime/spawn/child_reaper.h"
+#include "platform/runtime/spawn/command_line.h"
+#include "platform/runtime/spawn/program_lookup.h"
+#include "platform/runtime/text/codepage.h"
+
+namespace rt {
+namespace {
+
+class SpawnActions {
+ public:
+  SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnActions(const SpawnActions&) = delete;
+  SpawnActions& operator=(const SpawnActions&) = delete;
+
+  // Descriptors opened elsewhere in the process without close-on-exec must not leak into the
+  // child: it keeps standard input, output and error only.
+  int KeepStandardDescriptorsOnly() {
+    return posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+  }
+  const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  // The caller may run with signals blocked or ignored (a window thread, an ignored SIGPIPE);
+  // the child starts as a freshly run program would, with nothing blocked and every default.
+  int UseDefaultSignals() {
+    sigset_t nothing_blocked;
+    sigemptyset(&nothing_blocked);
+    sigset_t all_default;
+    sigfillset(&all_default);
+    sigdelset(&all_default, SIGKILL);
+    sigdelset(&all_default, SIGSTOP);
+    if (int error = posix_spawnattr_setsigmask(&attributes_, &nothing_blocked); error != 0) {
+      return error;
+    }
+    if (int error = posix_spawnattr_setsigdefault(&attributes_, &all_default); error != 0) {
+      return error;
+    }
+    return posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  const posix_spawnattr_t* Get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+std::string Failure(std::string_view what, int error) {
+  return std::string(what) + ": " + std::generic_category().message(error);
+}
+
+void Start(std::string name, std::optional<std::string> argument, RunOutcome& outcome) {
+  SpawnActions actions;
+  SpawnAttributes attributes;
+  if (int error = actions.KeepStandardDescriptorsOnly(); error != 0) {
+    outcome.error = Failure("cannot limit the descriptors of the program", error);
+    return;
+  }
+  if (int error = attributes.UseDefaultSignals(); error != 0) {
+    outcome.error = Failure("cannot set the signals of the program", error);
+    return;
+  }
+
+  std::vector<char*> argv{name.data()};
+  if (argument) {
+    argv.push_back(argument->data());
+  }
+  argv.push_back(nullptr);
+
+  std::optional<ChildReaper> reaper;
+  try {
+    reaper.emplace();
+  } catch (const std::system_error& error) {
+    outcome.error = "cannot start \"" + name + "\": no thread to reap it (" + error.what() + ")";
+    return;
+  }
+
+  pid_t pid = 0;
+  if (int error = posix_spawn(&pid, outcome.program_path.c_str(), actions.Get(), attributes.Get(),
+                              argv.data(), environ);
+      error != 0) {
+    outcome.error = Failure("cannot start \"" + outcome.program_path + "\"", error);
+    return;
+  }
+  reaper->Watch(pid);
+  outcome.started = true;
+  outcome.pid = pid;
+}
+
+}  // namespace
+
+RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252) {
+  RunOutcome outcome;
+  const std::optional<CommandLine> parts = SplitCommandLine(command_line_cp1252);
+  if (!parts) {
+    outcome.error = "the command line names no program";
+    return outcome;
+  }
+  std::string name;
+  std::optional<std::string> argument;
+  try {
+    name = Utf8FromCp1252(parts->program);
+    if (parts->argument) {
+      argument = Utf8FromCp1252(*parts->argument);
+    }
+  } catch (const std::system_error& error) {
+    outcome.error = std::string("cannot convert the command line: ") + error.what();
+    return outcome;
+  }
+  if (argument && argument->find('\0') != std::string::npos) {
+    outcome.error = "the argument for \"" + name + "\" holds a NUL byte";
+    return outcome;
+  }
+
+  const char* search_path = std::getenv("PATH");
+  ProgramLookup found = FindProgram(name, OwnDirectory(), search_path ? search_path : "");
+  if (found.path.empty()) {
+    outcome.error = std::move(found.error);
+    return outcome;
+  }
+  outcome.program_path = std::move(found.path);
+  Start(std::move(name), std::move(argument), outcome);
+  return outcome;
+}
+
+}  // namespace rt

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// program_path and error are UTF-8, as the system spells them.
+struct RunOutcome {
+  bool started = false;
+  int pid = 0;
+  std::string program_path;
+  std::string error;
+};
+
+// Starts the program named by a Windows-1252 command line ("DRAV.exe admin,secret,1,ADM ,01")
+// and returns at once. The name before the first blank is a bare file name, looked for beside
+// the running executable and then on PATH, never in the working directory; everything after
+// that blank reaches the program as its one argument, exactly as written. No shell is involved,
+// the child gets only descriptors 0 to 2, and it is reaped when it ends.
+RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252);
+
+}  // namespace rt

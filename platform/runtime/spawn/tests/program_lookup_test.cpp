@@ -1,0 +1,73 @@
+#include "platform/runtime/spawn/program_lookup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/runtime/spawn/tests/temp_directory.h"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FindProgramTest : public ::testing::Test {
+ protected:
+  // A shell script will do: only the file's kind and mode matter to the lookup.
+  fs::path PlaceFile(const fs::path& directory, fs::perms mode) {
+    fs::create_directories(directory);
+    const fs::path file = directory / "PEKO.exe";
+    std::ofstream(file) << "#!/bin/sh\n";
+    fs::permissions(file, mode);
+    return file;
+  }
+
+  fs::path Dir(const char* name) const { return temp_.Path() / name; }
+
+  testing::TempDirectory temp_;
+};
+
+constexpr fs::perms kExecutable = fs::perms::owner_all;
+constexpr fs::perms kNotExecutable = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST_F(FindProgramTest, BesideTheExecutableComesBeforePath) {
+  const fs::path beside = PlaceFile(Dir("own"), kExecutable);
+  PlaceFile(Dir("bin"), kExecutable);
+
+  const ProgramLookup found = FindProgram("PEKO.exe", Dir("own").string(), Dir("bin").string());
+
+  EXPECT_EQ(found.path, beside.string());
+  EXPECT_EQ(found.error, "");
+}
+
+TEST_F(FindProgramTest, PathIsSearchedInOrderPastWhatCannotRun) {
+  fs::create_directories(Dir("dir") / "PEKO.exe");
+  PlaceFile(Dir("plain"), kNotExecutable);
+  const fs::path wanted = PlaceFile(Dir("first"), kExecutable);
+  PlaceFile(Dir("second"), kExecutable);
+  const std::string search_path = Dir("missing").string() + ":" + Dir("dir").string() + ":" +
+                                  Dir("plain").string() + ":" + Dir("first").string() + ":" +
+                                  Dir("second").string();
+
+  const ProgramLookup found = FindProgram("PEKO.exe", Dir("own").string(), search_path);
+
+  EXPECT_EQ(found.path, wanted.string());
+}
+
+TEST_F(FindProgramTest, NothingRunnableIsAnErrorNamingTheProgram) {
+  PlaceFile(Dir("plain"), kNotExecutable);
+
+  const ProgramLookup found = FindProgram("PEKO.exe", Dir("own").string(), Dir("plain").string());
+
+  EXPECT_EQ(found.path, "");
+  EXPECT_THAT(found.error, ::testing::HasSubstr("\"PEKO.exe\""));
+}
+
+TEST(OwnDirectory, HoldsTheRunningTestBinary) {
+  EXPECT_TRUE(fs::is_regular_file(fs::path(OwnDirectory()) / "spawn_tests"));
+}
+
+}  // namespace
+}  // namespace rt

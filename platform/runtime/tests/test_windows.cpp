@@ -1,0 +1,88 @@
+#include "platform/runtime/tests/test_windows.h"
+
+namespace rt::testing {
+
+FieldValue GetField(const TreeRow& row, int field_index) {
+  if (field_index == 0) return std::string(row.text.Trimmed());
+  if (field_index >= 1 && field_index <= 4) return row.colours[field_index - 1];
+  if (field_index == 5) return row.icon;
+  return row.level;
+}
+
+void SetField(TreeRow& row, int field_index, long value) {
+  if (field_index >= 1 && field_index <= 4) row.colours[field_index - 1] = value;
+  if (field_index == 5) row.icon = value;
+  if (field_index == 6) row.level = value;
+}
+
+WindowDefinition EveryControlWindow() {
+  WindowDefinition window;
+  window.label = "TEST$every";
+  window.kind = WindowKind::MdiChild;
+  window.caption = "Every control";
+  window.size = {200, 150};
+  window.font = {"MS Sans Serif", 8, 400};
+  window.controls = {
+      {.field = kButton, .name = "?Button", .kind = ControlKind::Button, .at = {4, 4, 50, 14}, .text = "&Push"},
+      {.field = kCheck, .name = "?Check", .kind = ControlKind::CheckBox, .at = {60, 4}, .text = "Exact"},
+      {.field = kEntry, .name = "?Entry", .kind = ControlKind::Entry, .at = {4, 20, 80, 10}, .help = "Find"},
+      {.field = kTree, .name = "?Tree", .kind = ControlKind::List, .at = {4, 34, 120, 80},
+       .format = "88L(2)*ITQ'Tip'"},
+      {.field = kDrop, .name = "?Drop", .kind = ControlKind::DropList, .at = {130, 34, 60, 10},
+       .format = "400L(2)|M@s100@", .drop_rows = 5},
+      {.field = kSheet, .name = "?Sheet", .kind = ControlKind::Sheet, .at = {4, 118, 190, 28}},
+      {.field = kTab, .name = "?Tab", .kind = ControlKind::Tab, .parent = kSheet},
+      {.field = kTabButton, .name = "?TabButton", .kind = ControlKind::Button, .at = {8, 128, 40, 12},
+       .text = "In tab", .parent = kTab},
+  };
+  return window;
+}
+
+WindowDefinition FrameWindow() {
+  WindowDefinition window;
+  window.label = "TEST$frame";
+  window.kind = WindowKind::ApplicationFrame;
+  window.caption = "Frame";
+  window.size = {300, 200};
+  window.status_zones = {-1, 80};
+  window.menus = {
+      {.field = kFileMenu,
+       .name = "?FileMenu",
+       .text = "&File",
+       .items = {{.field = kCommand, .name = "?Command", .text = "&Command"},
+                 {.separator = true},
+                 {.field = kPrint, .name = "?Print", .text = "&Print", .action = StandardAction::PrintSetup},
+                 {.field = kExit, .name = "?Exit", .text = "E&xit", .action = StandardAction::Close}}},
+  };
+  return window;
+}
+
+void EventLog::Add(const Event& event) {
+  std::lock_guard lock(mutex_);
+  events_.push_back(event);
+}
+
+std::vector<Event> EventLog::Events() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+std::vector<int> EventLog::Codes() const {
+  std::lock_guard lock(mutex_);
+  std::vector<int> codes;
+  for (const auto& event : events_) codes.push_back(event.code);
+  return codes;
+}
+
+void RunLoop(Window& window, EventLog& log, const std::function<void(const Event&)>& handle) {
+  for (;;) {
+    const Event& event = window.NextEvent();
+    log.Add(event);
+    if (handle) handle(event);
+    if (event.code == event::CloseWindow || event.code == event::CloseDown) break;
+    window.Display();
+  }
+  window.Close();
+}
+
+}  // namespace rt::testing

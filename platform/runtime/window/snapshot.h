@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/core/input.h"
+#include "platform/runtime/listformat/list_format.h"
+#include "platform/runtime/window/window_definition.h"
+
+// What a window shows, published by the window's thread after every event and on every redisplay.
+// A snapshot is immutable once published: displays render it and never reach back into the window.
+
+namespace rt {
+
+using ThreadNumber = int;
+
+struct RowSnapshot {
+  std::string text;
+  long normal_foreground = kNoColour;
+  long normal_background = kNoColour;
+  long selected_foreground = kNoColour;
+  long selected_background = kNoColour;
+  long icon = 0;
+  // Tree depth with its sign: negative is a contracted node.
+  long level = 0;
+  // False when a contracted node above the row hides it.
+  bool visible = true;
+  bool has_children = false;
+};
+
+struct ControlSnapshot {
+  int field = 0;
+  std::string name;
+  ControlKind kind = ControlKind::Button;
+  Rect at;
+  std::string text;
+  std::string icon;
+  bool hidden = false;
+  bool disabled = false;
+  bool checked = false;
+  // 1-based selected row of a list, 0 when none.
+  int selected = 0;
+  long foreground = kNoColour;
+  long background = kNoColour;
+  std::map<int, long> properties;
+  std::optional<ColumnFormat> column;
+  std::vector<RowSnapshot> rows;
+  std::string help;
+  std::string cursor;
+  FontDefinition font;
+  int drop_rows = 0;
+  int parent = 0;
+};
+
+struct MenuItemSnapshot {
+  int field = 0;
+  std::string name;
+  std::string text;
+  std::string status_text;
+  StandardAction action = StandardAction::None;
+  bool separator = false;
+  bool hidden = false;
+  bool disabled = false;
+  std::vector<MenuItemSnapshot> items;
+};
+
+struct WindowSnapshot {
+  WindowId id = 0;
+  ThreadNumber thread = 0;
+  std::string procedure;
+  WindowKind kind = WindowKind::MdiChild;
+  std::string caption;
+  std::string icon;
+  std::string wallpaper;
+  Size size;
+  FontDefinition font;
+  long background = kNoColour;
+  bool hidden = false;
+  std::vector<int> status_zones;
+  std::vector<std::string> status_texts;
+  std::vector<MenuItemSnapshot> menus;
+  std::vector<ControlSnapshot> controls;
+  // The field that has the focus, 0 when none.
+  int focus = 0;
+  std::set<int> alerted_keys;
+  int timer = 0;
+  std::map<int, long> properties;
+  // Grows with every publication of the same window.
+  std::uint64_t version = 0;
+
+  const ControlSnapshot* Control(int field) const;
+  const ControlSnapshot* Control(std::string_view name) const;
+  const MenuItemSnapshot* MenuItem(int field) const;
+};
+
+using SnapshotPtr = std::shared_ptr<const WindowSnapshot>;
+
+}  // namespace rt
