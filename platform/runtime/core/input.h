@@ -13,6 +13,8 @@ using WindowId = std::uint64_t;
 enum class InputKind {
   ButtonPressed,
   MenuChosen,
+  // The user is typing into an entry: the window keeps the text as typed, without an event.
+  EntryEdited,
   // The entry's text is committed (Enter or focus leaving); the text travels with it.
   EntryCommitted,
   BoxChecked,

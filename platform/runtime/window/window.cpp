@@ -58,6 +58,7 @@ struct Window::ControlState {
   std::map<int, long> properties;
   std::optional<ColumnFormat> column;
   std::optional<TextRef> text_variable;
+  std::optional<std::string> edited;
   std::uint8_t* byte_variable = nullptr;
   ListBinding* rows = nullptr;
 };
@@ -269,7 +270,11 @@ bool Window::Apply(const InputMessage& input, Event& event) {
     case InputKind::ButtonPressed:
       event.code = event::Accepted;
       return true;
+    case InputKind::EntryEdited:
+      control->edited = input.text;
+      return false;
     case InputKind::EntryCommitted:
+      control->edited.reset();
       if (control->text_variable) control->text_variable->Set(input.text);
       control->text = input.text;
       event.code = event::Accepted;
@@ -318,6 +323,27 @@ void Window::Post(int event, int field) {
   item.event.code = event;
   item.event.field = field;
   context_->Push(std::move(item));
+}
+
+void Window::Update() {
+  for (auto& control : controls_) {
+    if (!control->edited) continue;
+    if (control->text_variable) control->text_variable->Set(*control->edited);
+    control->text = *control->edited;
+    control->edited.reset();
+  }
+}
+
+void Window::Discard(int field) {
+  for (auto& control : controls_) {
+    if (field == 0 || control->definition->field == field) control->edited.reset();
+  }
+}
+
+void Window::Translate(const std::function<std::string(std::string_view)>& translate) {
+  caption_ = translate(caption_);
+  for (auto& control : controls_) control->text = translate(control->text);
+  for (auto& entry : menus_) entry.second.text = translate(entry.second.text);
 }
 
 void Window::SetCaption(std::string_view caption) { caption_ = caption; }
@@ -447,6 +473,8 @@ void Window::ReadBoundVariables(ControlSnapshot& control, const ControlState& st
     } else if (state.text_variable) {
       control.checked = state.text_variable->Get() == state.definition->true_value;
     }
+  } else if (state.edited) {
+    control.text = *state.edited;
   } else if (state.text_variable) {
     control.text = std::string(state.text_variable->Get());
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,13 @@ class Window {
   void SetColours(int field, long foreground, long background);
   void SetProperty(int field, int property, long value);
   long Property(int field, int property) const;
+
+  // Typed text that the user has not committed: Update copies it into the bound variables, Discard
+  // drops it (of one field, or of every field when field is 0).
+  void Update();
+  void Discard(int field = 0);
+  // Runs every text the user reads (caption, control and menu texts) through the translator.
+  void Translate(const std::function<std::string(std::string_view)>& translate);
 
   // Posts an event to this window's own thread.
   void Post(int event, int field = 0);
