@@ -10,9 +10,9 @@
 namespace rt {
 
 int Main(int argc, char** argv, const std::function<int(int, char**)>& entry,
-         DisplayHostFactory desktop) {
+         const DisplayHostFactory& desktop) {
   const char* choice = std::getenv("TOBRI_DISPLAY");
-  const bool headless = desktop == nullptr || (choice != nullptr && std::strcmp(choice, "headless") == 0);
+  const bool headless = !desktop || (choice != nullptr && std::strcmp(choice, "headless") == 0);
   try {
     if (!headless) {
       std::unique_ptr<DisplayHost> host = desktop(argc, argv);

@@ -24,7 +24,9 @@ InputMessage MakeInput(InputKind kind, int field = 0, int row = 0) {
 
 }  // namespace
 
-HeadlessProgram::HeadlessProgram(std::function<int()> entry) {
+HeadlessProgram::HeadlessProgram(std::function<int()> entry,
+                                 const std::function<void(HeadlessDisplay&)>& prepare) {
+  if (prepare) prepare(display_);
   thread_ = std::thread([this, entry = std::move(entry)] {
     int code = 0;
     {

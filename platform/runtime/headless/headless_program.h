@@ -21,7 +21,10 @@ class HeadlessProgram {
  public:
   static constexpr std::chrono::seconds kDeadline{20};
 
-  explicit HeadlessProgram(std::function<int()> entry);
+  // `prepare` sets the display up (scripted answers, a handler for unexpected boxes) before the
+  // entry starts.
+  explicit HeadlessProgram(std::function<int()> entry,
+                           const std::function<void(HeadlessDisplay&)>& prepare = {});
   ~HeadlessProgram();
   HeadlessProgram(const HeadlessProgram&) = delete;
   HeadlessProgram& operator=(const HeadlessProgram&) = delete;

@@ -1,0 +1,108 @@
+#include "suite/admin/commands.h"
+
+#include "suite/admin/list_command.h"
+#include "suite/admin/write_commands.h"
+
+namespace admin {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"create",
+       {"store"},
+       {},
+       "create <store>",
+       "make a new, empty security store",
+       "The file is readable and writable by its owner only. An existing file is never "
+       "overwritten.",
+       {},
+       CreateStore},
+      {"add-company",
+       {"store", "code", "name", "nit"},
+       {"path", "library-path"},
+       "add-company <store> <code> <name> <nit> [--path P] [--library-path P]",
+       "add a company that users may log in to",
+       "<nit> is the company's tax number. --path is its data folder, --library-path the folder "
+       "of its libraries; both are empty when left out.",
+       {},
+       AddCompany},
+      {"add-application",
+       {"store", "code"},
+       {"version"},
+       "add-application <store> <code> [--version TEXT]",
+       "add an application whose procedures may be granted",
+       "Codes are compared without regard to case and trailing blanks. --version is the text "
+       "shown in the program's captions.",
+       {},
+       AddApplication},
+      {"add-user",
+       {"store", "name", "group"},
+       {"timer", "title-style", "wallpaper", "hide-tree"},
+       "add-user <store> <name> <group> [--timer N] [--title-style S] [--wallpaper 0..255] "
+       "[--hide-tree S]",
+       "add a user of a group, asking for the password",
+       "The password is asked twice on the terminal, without echo; when standard input is not a "
+       "terminal it is the first line read from it. It is never taken from the command line, and "
+       "only its Argon2id hash is stored. --timer is the user's timer period in hundredths of a "
+       "second (default 0, off); --wallpaper 0 turns the wallpaper off (default 1).",
+       "the password is never taken from the command line; it is read from the terminal or "
+       "standard input",
+       AddUser},
+      {"allow-company",
+       {"store", "user", "company"},
+       {},
+       "allow-company <store> <user> <company>",
+       "let a user log in to a company",
+       "Allowing a company twice changes nothing.",
+       {},
+       AllowCompany},
+      {"grant",
+       {"store", "user", "application", "procedure"},
+       {"rights"},
+       "grant <store> <user> <application> <procedure> [--rights ADD,CHANGE,DELETE,VIEW]",
+       "let a user run a procedure, with its four rights",
+       "--rights gives the four rights bytes, each 0 to 255 (default 1,1,1,1). Granting the same "
+       "procedure again replaces its rights. Procedure names are compared without regard to case "
+       "and trailing blanks.",
+       {},
+       GrantProcedure},
+      {"set-rules",
+       {"store", "application", "procedure", "flag"},
+       {},
+       "set-rules <store> <application> <procedure> <flag>",
+       "set a procedure's rules flag",
+       "<flag> is one character: 1 turns on the finer checks of the procedure's controls and "
+       "option rows, 0 leaves them off.",
+       {},
+       SetRules},
+      {"set-control-rule",
+       {"store", "application", "procedure", "control", "group", "restriction", "visibility"},
+       {},
+       "set-control-rule <store> <application> <procedure> <control> <group> <restriction> "
+       "<visibility>",
+       "restrict a control of a procedure for a group",
+       "<restriction> is 1 (always restricted) or 2 (restricted while a record is changed); "
+       "<visibility> D keeps a restricted control visible but disabled. Each is one character. "
+       "Control names are compared exactly.",
+       {},
+       SetControlRule},
+      {"list",
+       {"store", "kind"},
+       {},
+       "list <store> companies|users|applications|grants|rules|control-rules",
+       "show what a store holds",
+       "Prints one entry per line, tab-separated, under a header line. Password hashes are never "
+       "shown.",
+       {},
+       ListStore},
+  };
+  return commands;
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : Commands()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace admin

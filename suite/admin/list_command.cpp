@@ -1,0 +1,123 @@
+#include "suite/admin/list_command.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/text/codepage.h"
+#include "suite/admin/store_access.h"
+
+namespace admin {
+namespace {
+
+// One output line: the fields converted back to UTF-8, with tabs and line ends inside a field
+// shown as blanks so that every entry stays one line of its columns.
+class Line {
+ public:
+  Line& operator<<(const std::string& cp1252) {
+    std::string text = rt::Utf8FromCp1252(cp1252);
+    for (char& c : text) {
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    Add(text);
+    return *this;
+  }
+  Line& operator<<(long number) {
+    Add(std::to_string(number));
+    return *this;
+  }
+  ~Line() { std::cout << text_ << '\n'; }
+
+ private:
+  void Add(const std::string& field) {
+    if (!first_) text_ += '\t';
+    text_ += field;
+    first_ = false;
+  }
+
+  std::string text_;
+  bool first_ = true;
+};
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string joined;
+  for (const std::string& item : items) joined += (joined.empty() ? "" : ",") + item;
+  return joined;
+}
+
+void ListCompanies(const kev55::SecurityStore& store) {
+  std::vector<kev55::Company> companies;
+  Check(store.ListCompanies(companies));
+  std::cout << "code\tname\tnit\tpath\tlibrary-path\n";
+  for (const auto& c : companies)
+    Line() << c.code << c.name << c.nit << c.data_path << c.library_path;
+}
+
+void ListUsers(const kev55::SecurityStore& store) {
+  std::vector<kev55::UserEntry> users;
+  Check(store.ListUsers(users));
+  std::cout << "name\tgroup\ttimer\ttitle-style\twallpaper\thide-tree\tcompanies\n";
+  for (const auto& [u, companies] : users) {
+    Line() << u.name << u.group << u.timer << u.title_style << static_cast<long>(u.wallpaper)
+           << u.hide_tree << Joined(companies);
+  }
+}
+
+void ListApplications(const kev55::SecurityStore& store) {
+  std::vector<kev55::Application> applications;
+  Check(store.ListApplications(applications));
+  std::cout << "code\tversion\n";
+  for (const auto& a : applications) Line() << a.code << a.version;
+}
+
+void ListGrants(const kev55::SecurityStore& store) {
+  std::vector<kev55::GrantEntry> grants;
+  Check(store.ListGrants(grants));
+  std::cout << "user\tapplication\tprocedure\tadd\tchange\tdelete\tview-only\n";
+  for (const auto& g : grants) {
+    Line() << g.user << g.application << g.procedure << static_cast<long>(g.rights.add)
+           << static_cast<long>(g.rights.change) << static_cast<long>(g.rights.remove)
+           << static_cast<long>(g.rights.view_only);
+  }
+}
+
+void ListRules(const kev55::SecurityStore& store) {
+  std::vector<kev55::RulesFlagEntry> flags;
+  Check(store.ListRulesFlags(flags));
+  std::cout << "application\tprocedure\tflag\n";
+  for (const auto& f : flags) Line() << f.application << f.procedure << f.flag;
+}
+
+void ListControlRules(const kev55::SecurityStore& store) {
+  std::vector<kev55::ControlRuleEntry> rules;
+  Check(store.ListControlRules(rules));
+  std::cout << "application\tprocedure\tcontrol\tgroup\trestriction\tvisibility\n";
+  for (const auto& r : rules) {
+    Line() << r.application << r.procedure << r.control << r.group << r.restriction << r.visibility;
+  }
+}
+
+}  // namespace
+
+void ListStore(const Arguments& arguments) {
+  const std::string& kind = arguments.positional[1];
+  const struct {
+    const char* kind;
+    void (*list)(const kev55::SecurityStore&);
+  } kinds[] = {
+      {"companies", ListCompanies}, {"users", ListUsers}, {"applications", ListApplications},
+      {"grants", ListGrants},       {"rules", ListRules}, {"control-rules", ListControlRules},
+  };
+  for (const auto& entry : kinds) {
+    if (kind == entry.kind) {
+      const auto store = OpenStore(arguments.positional[0]);
+      entry.list(*store);
+      return;
+    }
+  }
+  throw UsageError(
+      "list shows companies, users, applications, grants, rules or control-rules, not '" + kind +
+      "'");
+}
+
+}  // namespace admin

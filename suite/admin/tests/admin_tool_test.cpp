@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/text/codepage.h"
+#include "suite/admin/tests/tool_runner.h"
+#include "suite/kev55/security_store.h"
+
+namespace admin {
+namespace {
+
+using testing::RunAdmin;
+
+class AdminToolTest : public ::testing::Test {
+ protected:
+  // Runs a command that must succeed, and gives what it printed.
+  std::string Ok(const std::vector<std::string>& arguments, std::string_view input = {}) {
+    const testing::RunResult result = RunAdmin(arguments, input, directory_.Path());
+    EXPECT_EQ(result.exit_code, 0) << arguments.front() << ": " << result.err;
+    EXPECT_EQ(result.err, "");
+    return result.out;
+  }
+
+  testing::TempDirectory directory_;
+  std::string store_ = (directory_.Path() / "security.db").string();
+};
+
+TEST_F(AdminToolTest, FillsAStoreThatTheProgramCanUseAndListsIt) {
+  Ok({"create", store_});
+  Ok({"add-company", store_, "01", "Compañía Ñandú S.A.", "900123456-7", "--path", "/datos/01",
+      "--library-path=/lib/01"});
+  Ok({"add-application", store_, "nomina", "--version", "1.0 Demo"});
+  Ok({"add-user", store_, "ana", "ADM", "--timer", "300", "--wallpaper", "0", "--title-style", "2",
+      "--hide-tree", "S"},
+     "contraseña ñ\n");
+  Ok({"add-user", store_, "beto", "USR"}, "beto\r\n");
+  Ok({"allow-company", store_, "ana", "01"});
+  Ok({"allow-company", store_, "beto", "01"});
+  Ok({"grant", store_, "ana", "NOMINA", "Tobri:Frame"});
+  Ok({"grant", store_, "beto", "Nomina", "Tobri:TreeApp", "--rights", "0,1,0,255"});
+  Ok({"set-rules", store_, "NOMINA", "Tobri:TreeApp", "1"});
+  Ok({"set-control-rule", store_, "NOMINA", "Tobri:TreeApp", "?Boton1", "USR", "1", "D"});
+
+  EXPECT_EQ(Ok({"list", store_, "companies"}),
+            "code\tname\tnit\tpath\tlibrary-path\n"
+            "01\tCompañía Ñandú S.A.\t900123456-7\t/datos/01\t/lib/01\n");
+  EXPECT_EQ(Ok({"list", store_, "users"}),
+            "name\tgroup\ttimer\ttitle-style\twallpaper\thide-tree\tcompanies\n"
+            "ana\tADM\t300\t2\t0\tS\t01\n"
+            "beto\tUSR\t0\t\t1\t\t01\n");
+  EXPECT_EQ(Ok({"list", store_, "applications"}), "code\tversion\nNOMINA\t1.0 Demo\n");
+  EXPECT_EQ(Ok({"list", store_, "grants"}),
+            "user\tapplication\tprocedure\tadd\tchange\tdelete\tview-only\n"
+            "ana\tNOMINA\tTobri:Frame\t1\t1\t1\t1\n"
+            "beto\tNOMINA\tTobri:TreeApp\t0\t1\t0\t255\n");
+  EXPECT_EQ(Ok({"list", store_, "rules"}),
+            "application\tprocedure\tflag\nNOMINA\tTobri:TreeApp\t1\n");
+  EXPECT_EQ(Ok({"list", store_, "control-rules"}),
+            "application\tprocedure\tcontrol\tgroup\trestriction\tvisibility\n"
+            "NOMINA\tTobri:TreeApp\t?Boton1\tUSR\t1\tD\n");
+
+  // The program hands the store Windows-1252 texts, as the tool stored them.
+  auto opened = kev55::SecurityStore::Open(store_);
+  ASSERT_TRUE(opened.store) << opened.error;
+  const auto login =
+      opened.store->VerifyLogin("ana", rt::Cp1252FromUtf8("contraseña ñ"), "01", "ADM", "NOMINA");
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->company_name, rt::Cp1252FromUtf8("Compañía Ñandú S.A."));
+  EXPECT_EQ(login->timer, 300);
+  EXPECT_EQ(login->wallpaper, 0);
+  EXPECT_TRUE(opened.store->VerifyLogin("beto", "beto", "01", "USR", "NOMINA"));
+  EXPECT_FALSE(opened.store->VerifyLogin("beto", "beto\r", "01", "USR", "NOMINA"));
+}
+
+TEST_F(AdminToolTest, APasswordGivenAsAnArgumentIsRefusedAndNotUsed) {
+  Ok({"create", store_});
+  const testing::RunResult result =
+      RunAdmin({"add-user", store_, "beto", "USR", "hunter2"}, "other\n", directory_.Path());
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_EQ(result.err,
+            "tobri-admin: too many arguments for add-user: the password is never taken from the "
+            "command line; it is read from the terminal or standard input\n");
+  EXPECT_EQ(result.err.find("hunter2"), std::string::npos);
+  EXPECT_EQ(Ok({"list", store_, "users"}),
+            "name\tgroup\ttimer\ttitle-style\twallpaper\thide-tree\tcompanies\n");
+}
+
+TEST_F(AdminToolTest, ListingUsersNeverShowsAHash) {
+  Ok({"create", store_});
+  Ok({"add-user", store_, "ana", "ADM"}, "secreto\n");
+  const std::string listed = Ok({"list", store_, "users"});
+  EXPECT_EQ(listed.find("argon2"), std::string::npos);
+  EXPECT_EQ(listed.find("secreto"), std::string::npos);
+}
+
+TEST_F(AdminToolTest, EveryCommandExplainsItself) {
+  const std::string overview = Ok({"--help"});
+  for (const char* command : {"create", "add-company", "add-application", "add-user",
+                              "allow-company", "grant", "set-rules", "set-control-rule", "list"}) {
+    EXPECT_NE(overview.find(std::string("  ") + command + " "), std::string::npos) << command;
+    const std::string help = Ok({command, "--help"});
+    EXPECT_EQ(help.rfind(std::string("Usage: tobri-admin ") + command + " <store>", 0), 0u) << help;
+    EXPECT_EQ(Ok({"help", command}), help);
+  }
+}
+
+}  // namespace
+}  // namespace admin

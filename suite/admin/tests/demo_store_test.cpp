@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "suite/admin/tests/tool_runner.h"
+#include "suite/kev55/security_store.h"
+
+namespace admin {
+namespace {
+
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class DemoStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::RunResult made = testing::RunProgram(
+        "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, demo_.string(), TOBRI_ADMIN_PATH}, "",
+        directory_.Path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    opened_ = kev55::SecurityStore::Open(demo_ / "security.db");
+    ASSERT_TRUE(opened_.store) << opened_.error;
+  }
+
+  std::string List(const char* kind) {
+    return testing::RunAdmin({"list", (demo_ / "security.db").string(), kind}, "",
+                             directory_.Path())
+        .out;
+  }
+
+  testing::TempDirectory directory_;
+  std::filesystem::path demo_ = directory_.Path() / "demo";
+  kev55::OpenedStore opened_;
+};
+
+TEST_F(DemoStoreTest, NamesItsStoreInTheIniFile) {
+  std::ifstream ini(demo_ / "TOBRI.INI");
+  const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "[KEV55]\nStore=security.db\n");
+}
+
+TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
+  EXPECT_EQ(List("companies"),
+            "code\tname\tnit\tpath\tlibrary-path\n01\tVestana Demo S.A.\t900123456-7\t\t\n");
+  EXPECT_EQ(List("applications"), "code\tversion\nNOMINA\t1.0 Demo\n");
+  EXPECT_EQ(List("rules"), "application\tprocedure\tflag\nNOMINA\tTobri:TreeApp\t1\n");
+  const auto& store = *opened_.store;
+  for (const auto& [user, group] :
+       {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {
+    const auto login = store.VerifyLogin(user, user, "01", group, "NOMINA");
+    ASSERT_TRUE(login) << user;
+    EXPECT_EQ(login->company_name, "Vestana Demo S.A.");
+    EXPECT_EQ(login->version, "1.0 Demo");
+  }
+  EXPECT_EQ(Lines(List("grants")), 1u + 17 + 11 + 17);
+}
+
+TEST_F(DemoStoreTest, GivesEachUserTheProceduresOfTheirRole) {
+  const auto& store = *opened_.store;
+  const kev55::Rights all{1, 1, 1, 1};
+  const kev55::Rights none{0, 0, 0, 0};
+  for (const char* procedure :
+       {"Tobri:Frame", "Tobri:TreeApp", "KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",
+        "Jorva:BrwARH", "Adm070", "Adm010", "RESKO:NOMINA", "Navro:TreeApp", "Bosam:TreeApp",
+        "Feni:TreeApp", "Gortm:TreeApp", "Pilk:SlcEMP", "AYUDASDELSISTEMA", "Wem:BrwTHY",
+        "Wem:TreeAyuda"}) {
+    EXPECT_EQ(store.Grant("admin", "NOMINA", procedure), all) << procedure;
+    EXPECT_EQ(store.Grant("guest", "NOMINA", procedure), none) << procedure;
+  }
+  for (const char* procedure :
+       {"KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV", "Jorva:BrwARH", "Adm070", "Adm010"}) {
+    EXPECT_FALSE(store.Grant("clerk", "NOMINA", procedure)) << procedure;
+  }
+  EXPECT_EQ(store.Grant("clerk", "NOMINA", "Wem:TreeAyuda"), all);
+}
+
+TEST_F(DemoStoreTest, MakingItAgainReplacesTheStore) {
+  opened_.store.reset();
+  const testing::RunResult again =
+      testing::RunProgram("/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, demo_.string(), TOBRI_ADMIN_PATH},
+                          "", directory_.Path());
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(Lines(List("users")), 4u);
+  EXPECT_FALSE(std::filesystem::exists(demo_ / "security.db.new"));
+}
+
+}  // namespace
+}  // namespace admin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/classlib/error_class.h"
+#include "platform/classlib/ini_class.h"
+#include "platform/runtime/queue/queue.h"
+#include "platform/runtime/text/fixed_text.h"
+#include "suite/kev55/security_store.h"
+
+// The suite's security library. Its store is named in TOBRI.INI, section [KEV55], key Store (a path
+// relative to the working directory). A store that cannot be opened refuses every login and grants
+// nothing.
+
+namespace kev55 {
+
+void Init(classlib::ErrorClass& errors, classlib::INIClass& ini);
+void Kill();
+
+// The store opened by Init, or null.
+const SecurityStore* Store();
+
+// Non-zero when the user may run the procedure; leaves the user's rights on it in the login globals.
+std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure);
+// "1" when the procedure has finer rules (per control, or per option row).
+std::string LEERSPR(std::string application, std::string procedure);
+// The control's restriction and visibility for the group, two characters, or empty.
+std::string LEERSCC(std::string application, std::string procedure, std::string control,
+                    std::string group, std::optional<std::uint8_t> unused = std::nullopt);
+
+// The queues a window hands to the security definition.
+struct ControlNameRow {
+  rt::FixedText<41> NOMBRECONTROL;
+};
+struct FieldRow {
+  rt::FixedText<41> NOMBRECAMPO;
+  rt::FixedText<41> ARCHIVO;
+};
+
+// The security definition's two entries come with the windows' security keys: declared, not built.
+void O_TRAERTF(std::string converted_procedure, std::string application, std::string program,
+               std::string procedure);
+void KEV045(rt::Queue<ControlNameRow>& controls, rt::Queue<FieldRow>& fields);
+
+}  // namespace kev55

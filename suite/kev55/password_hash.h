@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "suite/kev55/store_types.h"
+
+namespace kev55 {
+
+// False when libsodium cannot start; it is then never used. Safe to call from any thread.
+bool SodiumReady();
+
+// An Argon2id hash string of the password, salted at random; nullopt when the hash could not be
+// made (out of memory).
+std::optional<std::string> HashPassword(std::string_view password, HashCost cost);
+
+// True when the hash is an Argon2id string that the password matches. Anything else in the
+// store's hash column (another scheme, a damaged value) never matches.
+bool PasswordMatches(const std::string& hash, std::string_view password);
+
+// A hash that no password is known to match, at the interactive cost: a login that names an
+// unknown user is checked against it, so that every refusal costs the same time and the time does
+// not tell which users exist.
+const std::string& DecoyHash();
+
+// Overwrites the text's bytes, all of its capacity, before it is freed.
+void Wipe(std::string& text);
+
+}  // namespace kev55

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/store_types.h"
+
+namespace kev55 {
+
+class SecurityStore;
+
+// A store that opened, or why it did not.
+struct OpenedStore {
+  std::unique_ptr<SecurityStore> store;
+  std::string error;
+};
+
+// The security store: users, companies, applications, grants and rules in one SQLite file (see
+// store_schema.h), over one connection.
+//
+// Open it on a thread with a full stack: opening checks the file and prepares every statement that
+// a lookup needs, so that the lookups themselves, called from threads with small stacks, only bind,
+// step and reset, one at a time under the store's lock (a password is checked against its hash
+// after the lock is released). Each lookup that fails for any reason (a lock held too long, a
+// damaged page) answers as if nothing were granted.
+//
+// Texts passed in are the program's Windows-1252 bytes. Application codes and procedure names are
+// compared without regard to case and trailing blanks; user names, company codes and groups
+// without trailing blanks; control names exactly as passed.
+class SecurityStore {
+ public:
+  // Opens an existing store for reading and writing. A missing, locked, damaged or foreign file is
+  // refused with the reason.
+  static OpenedStore Open(const std::filesystem::path& file);
+  // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
+  // refused and left as it was.
+  static OpenedStore Create(const std::filesystem::path& file);
+
+  ~SecurityStore();
+  SecurityStore(const SecurityStore&) = delete;
+  SecurityStore& operator=(const SecurityStore&) = delete;
+
+  // The login's values when the password matches the user's, the user may log in to the company
+  // and the group is the user's own; nullopt otherwise, without telling which one failed.
+  std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
+                                         std::string_view company, std::string_view group,
+                                         std::string_view application) const;
+  // The rights with which the user may run the procedure; nullopt when the user may not.
+  std::optional<Rights> Grant(std::string_view user, std::string_view application,
+                              std::string_view procedure) const;
+  // The procedure's rules flag; empty when it has none.
+  std::string RulesFlag(std::string_view application, std::string_view procedure) const;
+  // The control's restriction followed by its visibility, two characters; empty when the group
+  // has no rule for the control.
+  std::string ControlRule(std::string_view application, std::string_view procedure,
+                          std::string_view control, std::string_view group) const;
+
+  // Writes: each is one transaction, done whole or not at all. Adding what exists already is
+  // refused; granting and setting rules again replace what was there.
+  Status AddCompany(const Company& company);
+  Status AddUser(const NewUser& user, std::string_view password, HashCost cost);
+  Status AllowCompany(std::string_view user, std::string_view company);
+  Status AddApplication(const Application& application);
+  Status SetGrant(std::string_view user, std::string_view application, std::string_view procedure,
+                  Rights rights);
+  Status SetRulesFlag(std::string_view application, std::string_view procedure,
+                      std::string_view flag);
+  Status SetControlRule(const ControlRuleEntry& rule);
+  // Several control rules in one transaction. Like the lookups it only uses statements prepared at
+  // open, so that a window may save its rules from a small-stack thread.
+  Status SetControlRules(std::span<const ControlRuleEntry> rules);
+
+  // Listings, sorted by their keys. Password hashes are never listed.
+  Status ListCompanies(std::vector<Company>& out) const;
+  Status ListUsers(std::vector<UserEntry>& out) const;
+  Status ListApplications(std::vector<Application>& out) const;
+  Status ListGrants(std::vector<GrantEntry>& out) const;
+  Status ListRulesFlags(std::vector<RulesFlagEntry>& out) const;
+  Status ListControlRules(std::vector<ControlRuleEntry>& out) const;
+
+ private:
+  struct Statements;
+
+  explicit SecurityStore(Database db);
+
+  std::string PrepareAll();
+  template <typename Body>
+  Status InTransaction(Body body);
+  Status Fail(std::string_view doing) const;
+  Status Run(std::string_view sql, std::string_view doing,
+             const std::function<void(StatementUse&)>& bind, std::string_view on_duplicate = {});
+  bool Exists(std::string_view sql, std::string_view key) const;
+  template <typename Entry, typename Read>
+  Status List(std::string_view sql, std::vector<Entry>& out, Read read) const;
+
+  Database db_;
+  std::unique_ptr<Statements> statements_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace kev55

@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <map>
+
+#include "suite/kev55/security_store.h"
+#include "suite/kev55/store_statements.h"
+
+namespace kev55 {
+namespace {
+
+std::uint8_t Byte(long long value) {
+  return static_cast<std::uint8_t>(std::clamp<long long>(value, 0, 255));
+}
+
+}  // namespace
+
+template <typename Entry, typename Read>
+Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read read) const {
+  out.clear();
+  std::lock_guard lock(mutex_);
+  Statement statement = Prepare(db_.get(), sql);
+  if (!statement) return Fail("could not read the store");
+  StatementUse use(statement.get());
+  int result = SQLITE_ROW;
+  while ((result = use.Step()) == SQLITE_ROW) out.push_back(read(use));
+  if (result != SQLITE_DONE) {
+    out.clear();
+    return Fail("could not read the store");
+  }
+  return Status::Done();
+}
+
+Status SecurityStore::ListCompanies(std::vector<Company>& out) const {
+  return List("SELECT code, name, nit, data_path, library_path FROM companies ORDER BY code", out,
+              [](const StatementUse& use) {
+                return Company{use.Text(0), use.Text(1), use.Text(2), use.Text(3), use.Text(4)};
+              });
+}
+
+Status SecurityStore::ListUsers(std::vector<UserEntry>& out) const {
+  Status status = List(
+      "SELECT name, user_group, timer, title_style, wallpaper, hide_tree FROM users ORDER BY name",
+      out, [](const StatementUse& use) {
+        UserEntry entry;
+        entry.user = NewUser{use.Text(0), use.Text(1),         static_cast<long>(use.Number(2)),
+                             use.Text(3), Byte(use.Number(4)), use.Text(5)};
+        return entry;
+      });
+  if (!status.Ok()) return status;
+  std::vector<std::pair<std::string, std::string>> allowed;
+  status =
+      List("SELECT user_name, company FROM user_companies ORDER BY user_name, company", allowed,
+           [](const StatementUse& use) { return std::pair(use.Text(0), use.Text(1)); });
+  if (!status.Ok()) {
+    out.clear();
+    return status;
+  }
+  std::map<std::string, UserEntry*> by_name;
+  for (UserEntry& entry : out) by_name[entry.user.name] = &entry;
+  for (auto& [user, company] : allowed) {
+    if (auto found = by_name.find(user); found != by_name.end()) {
+      found->second->companies.push_back(std::move(company));
+    }
+  }
+  return status;
+}
+
+Status SecurityStore::ListApplications(std::vector<Application>& out) const {
+  return List("SELECT code, version FROM applications ORDER BY code", out,
+              [](const StatementUse& use) {
+                return Application{use.Text(0), use.Text(1)};
+              });
+}
+
+Status SecurityStore::ListGrants(std::vector<GrantEntry>& out) const {
+  return List(
+      "SELECT user_name, application, procedure, can_add, can_change, can_delete, view_only"
+      " FROM grants ORDER BY user_name, application, procedure_key",
+      out, [](const StatementUse& use) {
+        return GrantEntry{use.Text(0), use.Text(1), use.Text(2),
+                          Rights{Byte(use.Number(3)), Byte(use.Number(4)), Byte(use.Number(5)),
+                                 Byte(use.Number(6))}};
+      });
+}
+
+Status SecurityStore::ListRulesFlags(std::vector<RulesFlagEntry>& out) const {
+  return List(
+      "SELECT application, procedure, flag FROM procedure_rules"
+      " ORDER BY application, procedure_key",
+      out, [](const StatementUse& use) {
+        return RulesFlagEntry{use.Text(0), use.Text(1), use.Text(2)};
+      });
+}
+
+Status SecurityStore::ListControlRules(std::vector<ControlRuleEntry>& out) const {
+  return List(
+      "SELECT application, procedure, control, user_group, restriction, visibility"
+      " FROM control_rules ORDER BY application, procedure_key, user_group, control",
+      out, [](const StatementUse& use) {
+        return ControlRuleEntry{use.Text(0), use.Text(1), use.Text(2),
+                                use.Text(3), use.Text(4), use.Text(5)};
+      });
+}
+
+}  // namespace kev55

@@ -1,0 +1,235 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "suite/kev55/password_hash.h"
+#include "suite/kev55/security_store.h"
+#include "suite/kev55/store_schema.h"
+#include "suite/kev55/store_statements.h"
+
+namespace kev55 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string Describe(const fs::path& file, std::string_view what) {
+  return "security store " + file.string() + ": " + std::string(what);
+}
+
+std::string Reason(sqlite3* db, int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "it is locked by another program";
+    case SQLITE_NOTADB:
+      return "it is not a database";
+    case SQLITE_CORRUPT:
+      return "it is damaged";
+    case SQLITE_CANTOPEN:
+      return "it cannot be opened";
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return "access to it is denied";
+    default:
+      return db != nullptr ? LastError(db) : sqlite3_errstr(code);
+  }
+}
+
+// A store is a file that anyone might have handed over, so nothing in it may run code of its own:
+// no triggers, no views, no functions from its schema, no writes to the schema itself.
+int Harden(sqlite3* db) {
+  int result = sqlite3_extended_result_codes(db, 1);
+  if (result == SQLITE_OK) result = sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (result == SQLITE_OK) result = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  if (result == SQLITE_OK)
+    result = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  if (result == SQLITE_OK) result = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  if (result == SQLITE_OK) {
+    result = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA secure_delete = ON;", nullptr,
+                          nullptr, nullptr);
+  }
+  return result;
+}
+
+// The first column of the statement's first row.
+int FirstValue(sqlite3* db, std::string_view sql, std::string& value) {
+  Statement statement = Prepare(db, sql);
+  if (!statement) return sqlite3_extended_errcode(db);
+  StatementUse use(statement.get());
+  const int result = use.Step();
+  if (result == SQLITE_ROW) {
+    value = use.Text(0);
+    return SQLITE_OK;
+  }
+  return result == SQLITE_DONE ? SQLITE_CORRUPT : result;
+}
+
+// The check's findings, on one line and without the banner that names the schema.
+std::string OneLine(std::string text) {
+  constexpr std::string_view kBanner = "*** in database main ***\n";
+  if (text.starts_with(kBanner)) text.erase(0, kBanner.size());
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+// Empty when the file is a sound store of this version, in WAL mode with its references enforced.
+std::string CheckAndSettle(sqlite3* db) {
+  std::string value;
+  if (int result = FirstValue(db, "PRAGMA application_id", value); result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  if (value != std::to_string(schema::kApplicationId)) return "it is not a security store";
+  if (int result = FirstValue(db, "PRAGMA user_version", value); result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  if (value != std::to_string(schema::kVersion)) {
+    return "it is a security store of format " + value + ", this program reads format " +
+           std::to_string(schema::kVersion);
+  }
+  if (int result = FirstValue(db, "PRAGMA quick_check(1)", value); result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  if (value != "ok") return "it is damaged (" + OneLine(value) + ")";
+  if (int result = FirstValue(db, "PRAGMA journal_mode = WAL", value); result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  if (value != "wal") return "it cannot be put in WAL mode";
+  if (int result = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+      result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  return {};
+}
+
+void RemoveStoreFiles(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::remove(fs::path(file.string() + suffix), ignored);
+  }
+}
+
+// The schema's own constants are the only numbers written into SQL text.
+std::string CreationScript() {
+  return "BEGIN IMMEDIATE;" + std::string(schema::kCreateTables) +
+         "PRAGMA application_id = " + std::to_string(schema::kApplicationId) + ";" +
+         "PRAGMA user_version = " + std::to_string(schema::kVersion) + ";" + "COMMIT;";
+}
+
+std::string MakeSchema(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  Database db(raw);
+  if (opened != SQLITE_OK) return Reason(raw, opened);
+  if (int result = Harden(db.get()); result != SQLITE_OK) return Reason(db.get(), result);
+  std::string mode;
+  if (int result = FirstValue(db.get(), "PRAGMA journal_mode = WAL", mode); result != SQLITE_OK) {
+    return Reason(db.get(), result);
+  }
+  if (mode != "wal") return "it cannot be put in WAL mode";
+  const std::string script = CreationScript();
+  if (int result = sqlite3_exec(db.get(), script.c_str(), nullptr, nullptr, nullptr);
+      result != SQLITE_OK) {
+    return Reason(db.get(), result);
+  }
+  return {};
+}
+
+}  // namespace
+
+SecurityStore::SecurityStore(Database db) : db_(std::move(db)) {}
+
+SecurityStore::~SecurityStore() = default;
+
+OpenedStore SecurityStore::Open(const fs::path& file) {
+  if (!SodiumReady()) return {nullptr, Describe(file, "the password library cannot start")};
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status)) return {nullptr, Describe(file, "no such file")};
+  if (!fs::is_regular_file(status)) return {nullptr, Describe(file, "it is not a regular file")};
+
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  Database db(raw);
+  if (opened != SQLITE_OK) return {nullptr, Describe(file, Reason(raw, opened))};
+  if (int result = Harden(db.get()); result != SQLITE_OK) {
+    return {nullptr, Describe(file, Reason(db.get(), result))};
+  }
+  if (std::string why = CheckAndSettle(db.get()); !why.empty()) {
+    return {nullptr, Describe(file, why)};
+  }
+  std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));
+  if (std::string why = store->PrepareAll(); !why.empty()) return {nullptr, Describe(file, why)};
+  return {std::move(store), {}};
+}
+
+OpenedStore SecurityStore::Create(const fs::path& file) {
+  if (!SodiumReady()) return {nullptr, Describe(file, "the password library cannot start")};
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    const int cause = errno;
+    return {nullptr, Describe(file, cause == EEXIST ? "it exists already" : std::strerror(cause))};
+  }
+  ::close(fd);
+  if (std::string why = MakeSchema(file); !why.empty()) {
+    RemoveStoreFiles(file);
+    return {nullptr, Describe(file, why)};
+  }
+  OpenedStore opened = Open(file);
+  if (!opened.store) RemoveStoreFiles(file);
+  return opened;
+}
+
+std::string SecurityStore::PrepareAll() {
+  auto statements = std::make_unique<Statements>();
+  const struct {
+    Statement* statement;
+    std::string_view sql;
+  } table[] = {
+      {&statements->login,
+       "SELECT u.password_hash, u.user_group, u.timer, u.title_style, u.wallpaper, u.hide_tree,"
+       " c.name, c.nit, c.data_path, c.library_path,"
+       " (SELECT a.version FROM applications AS a WHERE a.code = ?3)"
+       " FROM users AS u"
+       " LEFT JOIN user_companies AS uc ON uc.user_name = u.name AND uc.company = ?2"
+       " LEFT JOIN companies AS c ON c.code = uc.company"
+       " WHERE u.name = ?1"},
+      {&statements->grant,
+       "SELECT can_add, can_change, can_delete, view_only FROM grants"
+       " WHERE user_name = ?1 AND application = ?2 AND procedure_key = ?3"},
+      {&statements->rules_flag,
+       "SELECT flag FROM procedure_rules WHERE application = ?1 AND procedure_key = ?2"},
+      {&statements->control_rule,
+       "SELECT restriction, visibility FROM control_rules"
+       " WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND user_group = ?4"},
+      {&statements->application_exists, "SELECT 1 FROM applications WHERE code = ?1"},
+      {&statements->set_control_rule,
+       "INSERT INTO control_rules"
+       " (application, procedure_key, procedure, control, user_group, restriction, visibility)"
+       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+       " ON CONFLICT (application, procedure_key, control, user_group) DO UPDATE SET"
+       " procedure = excluded.procedure, restriction = excluded.restriction,"
+       " visibility = excluded.visibility"},
+      {&statements->begin, "BEGIN IMMEDIATE"},
+      {&statements->commit, "COMMIT"},
+      {&statements->rollback, "ROLLBACK"},
+  };
+  for (const auto& entry : table) {
+    *entry.statement = Prepare(db_.get(), entry.sql);
+    if (!*entry.statement)
+      return "its tables are not those of a security store (" + LastError(db_.get()) + ")";
+  }
+  statements_ = std::move(statements);
+  return {};
+}
+
+}  // namespace kev55

@@ -1,0 +1,67 @@
+#include "suite/kev55/store_schema.h"
+
+namespace kev55::schema {
+
+const std::string_view kCreateTables = R"sql(
+CREATE TABLE companies (
+  code         TEXT PRIMARY KEY NOT NULL,
+  name         TEXT NOT NULL,
+  nit          TEXT NOT NULL,
+  data_path    TEXT NOT NULL DEFAULT '',
+  library_path TEXT NOT NULL DEFAULT ''
+) STRICT;
+
+CREATE TABLE users (
+  name          TEXT PRIMARY KEY NOT NULL,
+  password_hash TEXT NOT NULL,
+  user_group    TEXT NOT NULL,
+  timer         INTEGER NOT NULL DEFAULT 0 CHECK (timer >= 0),
+  title_style   TEXT NOT NULL DEFAULT '',
+  wallpaper     INTEGER NOT NULL DEFAULT 1 CHECK (wallpaper BETWEEN 0 AND 255),
+  hide_tree     TEXT NOT NULL DEFAULT ''
+) STRICT;
+
+CREATE TABLE user_companies (
+  user_name TEXT NOT NULL REFERENCES users (name) ON DELETE CASCADE,
+  company   TEXT NOT NULL REFERENCES companies (code) ON DELETE CASCADE,
+  PRIMARY KEY (user_name, company)
+) STRICT;
+
+CREATE TABLE applications (
+  code    TEXT PRIMARY KEY NOT NULL,
+  version TEXT NOT NULL DEFAULT ''
+) STRICT;
+
+CREATE TABLE grants (
+  user_name     TEXT NOT NULL REFERENCES users (name) ON DELETE CASCADE,
+  application   TEXT NOT NULL REFERENCES applications (code) ON DELETE CASCADE,
+  procedure_key TEXT NOT NULL,
+  procedure     TEXT NOT NULL,
+  can_add       INTEGER NOT NULL CHECK (can_add BETWEEN 0 AND 255),
+  can_change    INTEGER NOT NULL CHECK (can_change BETWEEN 0 AND 255),
+  can_delete    INTEGER NOT NULL CHECK (can_delete BETWEEN 0 AND 255),
+  view_only     INTEGER NOT NULL CHECK (view_only BETWEEN 0 AND 255),
+  PRIMARY KEY (user_name, application, procedure_key)
+) STRICT;
+
+CREATE TABLE procedure_rules (
+  application   TEXT NOT NULL REFERENCES applications (code) ON DELETE CASCADE,
+  procedure_key TEXT NOT NULL,
+  procedure     TEXT NOT NULL,
+  flag          TEXT NOT NULL,
+  PRIMARY KEY (application, procedure_key)
+) STRICT;
+
+CREATE TABLE control_rules (
+  application   TEXT NOT NULL REFERENCES applications (code) ON DELETE CASCADE,
+  procedure_key TEXT NOT NULL,
+  procedure     TEXT NOT NULL,
+  control       TEXT NOT NULL,
+  user_group    TEXT NOT NULL,
+  restriction   TEXT NOT NULL,
+  visibility    TEXT NOT NULL,
+  PRIMARY KEY (application, procedure_key, control, user_group)
+) STRICT;
+)sql";
+
+}  // namespace kev55::schema

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The security store is one SQLite file in WAL mode, marked by its application id and schema
+// version. Texts are the program's Windows-1252 bytes, compared byte for byte.
+//
+//   companies       code (key), name, nit (tax number), data_path, library_path
+//   users           name (key), password_hash (Argon2id string), user_group, timer (hundredths of a
+//                   second), title_style, wallpaper (0..255), hide_tree
+//   user_companies  user_name, company: the companies a user may log in to
+//   applications    code (key), version (the text shown in captions)
+//   grants          user_name, application, procedure_key, procedure, can_add, can_change,
+//                   can_delete, view_only (each 0..255): the procedures a user may run
+//   procedure_rules application, procedure_key, procedure, flag (one character)
+//   control_rules   application, procedure_key, procedure, control, user_group, restriction and
+//                   visibility (one character each)
+//
+// Application codes and procedure keys are stored normalised (upper case, no trailing blanks) so
+// that lookups ignore case and padding; `procedure` keeps the name as it was given, for listings.
+// User names, company codes and groups are stored without trailing blanks; control names exactly
+// as given. Every reference is a foreign key.
+
+namespace kev55::schema {
+
+inline constexpr std::int32_t kApplicationId = 0x54425253;  // "TBRS"
+inline constexpr std::int32_t kVersion = 1;
+
+// The tables, in one script that the creating transaction runs.
+extern const std::string_view kCreateTables;
+
+}  // namespace kev55::schema

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "suite/kev55/security_store.h"
+#include "suite/kev55/sqlite_handles.h"
+
+namespace kev55 {
+
+// The statements prepared once, when the store opens: everything that may run on a small stack.
+struct SecurityStore::Statements {
+  Statement login;
+  Statement grant;
+  Statement rules_flag;
+  Statement control_rule;
+  Statement application_exists;
+  Statement set_control_rule;
+  Statement begin;
+  Statement commit;
+  Statement rollback;
+};
+
+}  // namespace kev55

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kev55 {
+
+// Every text here is the program's own Windows-1252 bytes.
+
+// What a valid login brings the program besides the fact that it is valid.
+struct LoginValues {
+  std::string company_name;
+  std::string nit;  // the company's tax number
+  std::string data_path;
+  std::string library_path;
+  long timer = 0;  // the user's timer period in hundredths of a second; 0 is off
+  std::string title_style;
+  std::uint8_t wallpaper = 1;
+  std::string version;  // the application's version text for captions; empty when it is unknown
+  std::string hide_tree;
+};
+
+// The four rights bytes of a grant, in their fixed order: add, change, delete, view only.
+struct Rights {
+  std::uint8_t add = 0;
+  std::uint8_t change = 0;
+  std::uint8_t remove = 0;
+  std::uint8_t view_only = 0;
+
+  friend bool operator==(const Rights&, const Rights&) = default;
+};
+
+// The price of a password hash. Real stores use Interactive; TestOnly (the smallest cost the hash
+// accepts) exists so that test fixtures stay fast and is never offered to an administrator.
+enum class HashCost { Interactive, TestOnly };
+
+// The outcome of a write or a listing: done, or why not.
+class [[nodiscard]] Status {
+ public:
+  static Status Done() { return Status(); }
+  static Status Failed(std::string why) {
+    Status status;
+    status.error_ = why.empty() ? "the security store failed" : std::move(why);
+    return status;
+  }
+
+  bool Ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string error_;
+};
+
+struct Company {
+  std::string code;
+  std::string name;
+  std::string nit;
+  std::string data_path;
+  std::string library_path;
+};
+
+// A user's account without the password, which only ever reaches the store as an argument.
+struct NewUser {
+  std::string name;
+  std::string group;
+  long timer = 0;
+  std::string title_style{};
+  std::uint8_t wallpaper = 1;
+  std::string hide_tree{};
+};
+
+struct UserEntry {
+  NewUser user;
+  std::vector<std::string> companies;  // the companies the user may log in to
+};
+
+struct Application {
+  std::string code;
+  std::string version;
+};
+
+struct GrantEntry {
+  std::string user;
+  std::string application;
+  std::string procedure;
+  Rights rights;
+};
+
+struct RulesFlagEntry {
+  std::string application;
+  std::string procedure;
+  std::string flag;
+};
+
+// Restriction and visibility are one character each: the pair a window reads for the control.
+struct ControlRuleEntry {
+  std::string application;
+  std::string procedure;
+  std::string control;
+  std::string group;
+  std::string restriction;
+  std::string visibility;
+};
+
+}  // namespace kev55

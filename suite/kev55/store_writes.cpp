@@ -1,0 +1,233 @@
+#include <functional>
+
+#include "suite/kev55/password_hash.h"
+#include "suite/kev55/security_store.h"
+#include "suite/kev55/store_names.h"
+#include "suite/kev55/store_statements.h"
+
+namespace kev55 {
+namespace {
+
+bool IsDuplicate(int result) {
+  return result == SQLITE_CONSTRAINT_PRIMARYKEY || result == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+// A one-character field of a rule: blank when left empty, refused when longer.
+bool OneCharacter(std::string_view text, std::string& out) {
+  const std::string plain = PlainName(text);
+  if (plain.size() > 1) return false;
+  out = plain.empty() ? " " : plain;
+  return true;
+}
+
+}  // namespace
+
+template <typename Body>
+Status SecurityStore::InTransaction(Body body) {
+  std::lock_guard lock(mutex_);
+  if (StatementUse(statements_->begin.get()).Step() != SQLITE_DONE) {
+    return Fail("could not start the change");
+  }
+  Status status = body();
+  if (status.Ok()) {
+    if (StatementUse(statements_->commit.get()).Step() == SQLITE_DONE) return status;
+    status = Fail("could not save the change");
+  }
+  (void)StatementUse(statements_->rollback.get()).Step();
+  return status;
+}
+
+Status SecurityStore::Fail(std::string_view doing) const {
+  return Status::Failed(std::string(doing) + ": " + LastError(db_.get()));
+}
+
+// Statements that only the administrator's writes use are prepared when they run, on the caller's
+// own (full) stack.
+Status SecurityStore::Run(std::string_view sql, std::string_view doing,
+                          const std::function<void(StatementUse&)>& bind,
+                          std::string_view on_duplicate) {
+  Statement statement = Prepare(db_.get(), sql);
+  if (!statement) return Fail(doing);
+  StatementUse use(statement.get());
+  bind(use);
+  const int result = use.Step();
+  if (result == SQLITE_DONE) return Status::Done();
+  if (IsDuplicate(result) && !on_duplicate.empty())
+    return Status::Failed(std::string(on_duplicate));
+  return Fail(doing);
+}
+
+bool SecurityStore::Exists(std::string_view sql, std::string_view key) const {
+  Statement statement = Prepare(db_.get(), sql);
+  if (!statement) return false;
+  StatementUse use(statement.get());
+  return use.Bind(key).Step() == SQLITE_ROW;
+}
+
+Status SecurityStore::AddCompany(const Company& company) {
+  const std::string code = PlainName(company.code);
+  if (code.empty()) return Status::Failed("a company code may not be empty");
+  return InTransaction([&] {
+    return Run(
+        "INSERT INTO companies (code, name, nit, data_path, library_path)"
+        " VALUES (?1, ?2, ?3, ?4, ?5)",
+        "could not add the company",
+        [&](StatementUse& use) {
+          use.Bind(code)
+              .Bind(company.name)
+              .Bind(company.nit)
+              .Bind(company.data_path)
+              .Bind(company.library_path);
+        },
+        "the company exists already");
+  });
+}
+
+Status SecurityStore::AddUser(const NewUser& user, std::string_view password, HashCost cost) {
+  const std::string name = PlainName(user.name);
+  const std::string group = PlainName(user.group);
+  if (name.empty()) return Status::Failed("a user name may not be empty");
+  if (group.empty()) return Status::Failed("a user's group may not be empty");
+  if (password.empty()) return Status::Failed("a password may not be empty");
+  if (user.timer < 0) return Status::Failed("the timer period may not be negative");
+  std::optional<std::string> hash = HashPassword(password, cost);
+  if (!hash) return Status::Failed("the password could not be hashed (out of memory)");
+  Status status = InTransaction([&] {
+    return Run(
+        "INSERT INTO users (name, password_hash, user_group, timer, title_style, wallpaper,"
+        " hide_tree) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        "could not add the user",
+        [&](StatementUse& use) {
+          use.Bind(name)
+              .Bind(*hash)
+              .Bind(group)
+              .Bind(static_cast<long long>(user.timer))
+              .Bind(user.title_style)
+              .Bind(static_cast<long long>(user.wallpaper))
+              .Bind(user.hide_tree);
+        },
+        "the user exists already");
+  });
+  Wipe(*hash);
+  return status;
+}
+
+Status SecurityStore::AllowCompany(std::string_view user, std::string_view company) {
+  const std::string name = PlainName(user);
+  const std::string code = PlainName(company);
+  return InTransaction([&] {
+    if (!Exists("SELECT 1 FROM users WHERE name = ?1", name)) return Status::Failed("no such user");
+    if (!Exists("SELECT 1 FROM companies WHERE code = ?1", code)) {
+      return Status::Failed("no such company");
+    }
+    return Run(
+        "INSERT INTO user_companies (user_name, company) VALUES (?1, ?2)"
+        " ON CONFLICT DO NOTHING",
+        "could not allow the company", [&](StatementUse& use) { use.Bind(name).Bind(code); });
+  });
+}
+
+Status SecurityStore::AddApplication(const Application& application) {
+  const std::string code = FoldedName(application.code);
+  if (code.empty()) return Status::Failed("an application code may not be empty");
+  return InTransaction([&] {
+    return Run(
+        "INSERT INTO applications (code, version) VALUES (?1, ?2)", "could not add the application",
+        [&](StatementUse& use) { use.Bind(code).Bind(application.version); },
+        "the application exists already");
+  });
+}
+
+Status SecurityStore::SetGrant(std::string_view user, std::string_view application,
+                               std::string_view procedure, Rights rights) {
+  const std::string name = PlainName(user);
+  const std::string code = FoldedName(application);
+  const std::string procedure_name = PlainName(procedure);
+  if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
+  return InTransaction([&] {
+    if (!Exists("SELECT 1 FROM users WHERE name = ?1", name)) return Status::Failed("no such user");
+    if (!Exists("SELECT 1 FROM applications WHERE code = ?1", code)) {
+      return Status::Failed("no such application");
+    }
+    return Run(
+        "INSERT INTO grants (user_name, application, procedure_key, procedure, can_add,"
+        " can_change, can_delete, view_only) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+        " ON CONFLICT (user_name, application, procedure_key) DO UPDATE SET"
+        " procedure = excluded.procedure, can_add = excluded.can_add,"
+        " can_change = excluded.can_change, can_delete = excluded.can_delete,"
+        " view_only = excluded.view_only",
+        "could not grant the procedure", [&](StatementUse& use) {
+          use.Bind(name)
+              .Bind(code)
+              .Bind(FoldedName(procedure_name))
+              .Bind(procedure_name)
+              .Bind(static_cast<long long>(rights.add))
+              .Bind(static_cast<long long>(rights.change))
+              .Bind(static_cast<long long>(rights.remove))
+              .Bind(static_cast<long long>(rights.view_only));
+        });
+  });
+}
+
+Status SecurityStore::SetRulesFlag(std::string_view application, std::string_view procedure,
+                                   std::string_view flag) {
+  const std::string code = FoldedName(application);
+  const std::string procedure_name = PlainName(procedure);
+  const std::string flag_text = PlainName(flag);
+  if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
+  if (flag_text.size() != 1) return Status::Failed("a rules flag is one character");
+  return InTransaction([&] {
+    if (!Exists("SELECT 1 FROM applications WHERE code = ?1", code)) {
+      return Status::Failed("no such application");
+    }
+    return Run(
+        "INSERT INTO procedure_rules (application, procedure_key, procedure, flag)"
+        " VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT (application, procedure_key) DO UPDATE SET"
+        " procedure = excluded.procedure, flag = excluded.flag",
+        "could not set the rules flag", [&](StatementUse& use) {
+          use.Bind(code).Bind(FoldedName(procedure_name)).Bind(procedure_name).Bind(flag_text);
+        });
+  });
+}
+
+Status SecurityStore::SetControlRule(const ControlRuleEntry& rule) {
+  return SetControlRules(std::span<const ControlRuleEntry>(&rule, 1));
+}
+
+// Runs on the caller's thread with only the statements prepared at open, and keeps its locals
+// small: the caller may be a window thread with a small stack.
+Status SecurityStore::SetControlRules(std::span<const ControlRuleEntry> rules) {
+  return InTransaction([&] {
+    std::string restriction;
+    std::string visibility;
+    for (const ControlRuleEntry& rule : rules) {
+      const std::string code = FoldedName(rule.application);
+      const std::string procedure_name = PlainName(rule.procedure);
+      const std::string group = PlainName(rule.group);
+      if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
+      if (rule.control.empty()) return Status::Failed("a control name may not be empty");
+      if (group.empty()) return Status::Failed("a group may not be empty");
+      if (!OneCharacter(rule.restriction, restriction) ||
+          !OneCharacter(rule.visibility, visibility)) {
+        return Status::Failed("a restriction and a visibility are one character each");
+      }
+      {
+        StatementUse use(statements_->application_exists.get());
+        if (use.Bind(code).Step() != SQLITE_ROW) return Status::Failed("no such application");
+      }
+      StatementUse use(statements_->set_control_rule.get());
+      use.Bind(code)
+          .Bind(FoldedName(procedure_name))
+          .Bind(procedure_name)
+          .Bind(rule.control)
+          .Bind(group)
+          .Bind(restriction)
+          .Bind(visibility);
+      if (use.Step() != SQLITE_DONE) return Fail("could not set the control rule");
+    }
+    return Status::Done();
+  });
+}
+
+}  // namespace kev55

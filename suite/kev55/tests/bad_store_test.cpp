@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+
+#include "suite/kev55/tests/store_fixture.h"
+
+namespace kev55 {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Overwrites a page past the schema's own with garbage, as a failing disk would.
+void DamageLastPage(const fs::path& file) {
+  std::string bytes = testing::ReadBytes(file);
+  ASSERT_GT(bytes.size(), 4096u * 3);
+  const std::size_t page = bytes.size() / 4096 - 1;
+  for (std::size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(0xA5 ^ i);
+  WriteBytes(file, bytes);
+}
+
+void MakeForeignDatabase(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+struct BadStore {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* reason;
+};
+
+class BadStoreTest : public ::testing::TestWithParam<BadStore> {
+ protected:
+  testing::TempDirectory directory_;
+  fs::path file_ = directory_.Path() / "security.db";
+};
+
+TEST_P(BadStoreTest, IsRefusedWithAClearReason) {
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(file_));
+  const OpenedStore opened = SecurityStore::Open(file_);
+  EXPECT_FALSE(opened.store);
+  EXPECT_THAT(opened.error,
+              ::testing::StartsWith("security store " + file_.string() + ": " + GetParam().reason));
+  EXPECT_EQ(opened.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, BadStoreTest,
+    ::testing::Values(
+        BadStore{"Missing", [](const fs::path&) {}, "no such file"},
+        BadStore{"Directory", [](const fs::path& f) { fs::create_directory(f); },
+                 "it is not a regular file"},
+        BadStore{"EmptyFile", [](const fs::path& f) { WriteBytes(f, ""); },
+                 "it is not a security store"},
+        BadStore{"NotADatabase", [](const fs::path& f) { WriteBytes(f, std::string(8192, 'x')); },
+                 "it is not a database"},
+        BadStore{"AnotherProgramsDatabase", MakeForeignDatabase, "it is not a security store"},
+        BadStore{"DamagedPage",
+                 [](const fs::path& f) {
+                   testing::FillSample(f);
+                   DamageLastPage(f);
+                 },
+                 "it is damaged"}),
+    [](const ::testing::TestParamInfo<BadStore>& row) { return row.param.name; });
+
+TEST(BadStore, AFileThatIsNotADatabaseIsLeftAsItWas) {
+  testing::TempDirectory directory;
+  const fs::path file = directory.Path() / "security.db";
+  WriteBytes(file, "");
+  EXPECT_FALSE(SecurityStore::Open(file).store);
+  EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+TEST(CreateStore, RefusesAnExistingFileAndLeavesIt) {
+  testing::TempDirectory directory;
+  const fs::path file = directory.Path() / "security.db";
+  WriteBytes(file, "keep me");
+  const OpenedStore created = SecurityStore::Create(file);
+  EXPECT_FALSE(created.store);
+  EXPECT_EQ(created.error, "security store " + file.string() + ": it exists already");
+  EXPECT_EQ(testing::ReadBytes(file), "keep me");
+}
+
+TEST(CreateStore, RefusesAMissingDirectory) {
+  testing::TempDirectory directory;
+  const OpenedStore created = SecurityStore::Create(directory.Path() / "none" / "security.db");
+  EXPECT_FALSE(created.store);
+  EXPECT_NE(created.error.find("No such file or directory"), std::string::npos) << created.error;
+}
+
+TEST(CreateStore, MakesAStoreReadableByItsOwnerOnly) {
+  testing::TempDirectory directory;
+  const fs::path file = directory.Path() / "security.db";
+  ASSERT_TRUE(SecurityStore::Create(file).store);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
+}  // namespace kev55

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "suite/kev55/security_store.h"
+
+namespace kev55::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The passwords of the sample store's users.
+inline constexpr char kAdminPassword[] = "s3cret-Adm";
+inline constexpr char kClerkPassword[] = "clerk pass";
+
+// Fills a new store at `file` with a small sample, hashed at the test cost:
+//   companies  01 "Vestana Demo S.A." (900123456-7, /data/01, /lib/01), 02 "Otra S.A."
+//   application NOMINA, version "1.0 Demo"
+//   admin (ADM, timer 500, title style "T", wallpaper 0, hide tree "H") may log in to 01;
+//   clerk (USR) may log in to 01
+//   admin runs Tobri:Frame with rights 1,2,3,4; clerk runs Tobri:TreeApp with rights 0,0,0,0
+//   rules flag of Tobri:TreeApp is "1"; control ?Boton1 of Tobri:TreeApp for USR is "1","D"
+// Fails the calling test (fatally) when any step is refused.
+void FillSample(const std::filesystem::path& file);
+
+// Opens the store, failing the calling test when it is refused.
+std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
+
+// Every byte of the file, empty when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& file);
+
+}  // namespace kev55::testing

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/classlib/error_class.h"
+#include "platform/classlib/ini_class.h"
+
+// The suite library NAVRO: the program initialises it at start-up and kills it at the end; it exports
+// no procedure that the program runs.
+
+namespace navro {
+
+void Init(classlib::ErrorClass& errors, classlib::INIClass& ini);
+void Kill();
+
+}  // namespace navro

@@ -1,0 +1,64 @@
+#include "suite/qx55/qx55.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/runtime/core/message_box.h"
+#include "platform/runtime/core/trace.h"
+#include "suite/kev55/kev55.h"
+#include "suite/qx55/login_globals.h"
+
+namespace qx55 {
+namespace {
+
+// One message for every refusal, so that it never tells which value was wrong.
+constexpr const char* kRefusedText =
+    "El usuario, la contrase\xF1" "a o la compa\xF1\xED" "a no son v\xE1lidos.|Verifique sus datos de ingreso.";
+constexpr const char* kRefusedCaption = "Ingreso al sistema";
+
+void Refuse() {
+  kev::PASO.Set("0");
+  rt::Message(kRefusedText, kRefusedCaption, rt::MessageIcon::Hand, rt::button::Ok, rt::button::Ok);
+}
+
+void SetRights(const std::optional<kev55::Rights>& rights) {
+  const kev55::Rights given = rights.value_or(kev55::Rights{});
+  kev::A_ADI = given.add;
+  kev::A_MOD = given.change;
+  kev::A_BOR = given.remove;
+  kev::A_VERONLY = given.view_only;
+}
+
+}  // namespace
+
+void Init(classlib::ErrorClass&, classlib::INIClass&) { rt::trace::Write("init", "QX55"); }
+
+void Kill() { rt::trace::Write("kill", "QX55"); }
+
+void VALIDAR() {
+  const kev55::SecurityStore* store = kev55::Store();
+  if (store == nullptr) {
+    Refuse();
+    return;
+  }
+  const std::optional<kev55::LoginValues> values =
+      store->VerifyLogin(kev::USUARIO.View(), kev::PASSWORD.View(), kev::COMPANIA.View(),
+                         kev::GRUPO.Trimmed(), kev::APLICACION.Trimmed());
+  if (!values) {
+    Refuse();
+    return;
+  }
+  kev::EMPRESA.Set(values->company_name);
+  kev::NIT.Set(values->nit);
+  kev::PATH.Set(values->data_path);
+  kev::PATHDLL.Set(values->library_path);
+  kev::TIMER = static_cast<std::int32_t>(
+      std::clamp<long>(values->timer, 0, std::numeric_limits<std::int32_t>::max()));
+  kev::TEXTFRAME.Set(values->title_style);
+  kev::FONDO = values->wallpaper;
+  kev::CNFOPCION.Set(values->version);
+  kev::OCULTAARBOL.Set(values->hide_tree);
+  SetRights(store->Grant(kev::USUARIO.View(), kev::APLICACION.Raw(), kev::PROCESO.Get().Trimmed()));
+}
+
+}  // namespace qx55

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/classlib/error_class.h"
+#include "platform/classlib/ini_class.h"
+
+// The suite's help library WEM.
+
+namespace wem {
+
+void Init(classlib::ErrorClass& errors, classlib::INIClass& ini);
+void Kill();
+
+// Module procedures, each started on a thread of its own with the caller's procedure name
+// ("Qolin:TreeApp"); each runs its window until it is closed.
+// Wem:BrwTHY, the help register.
+void BrwTHY(std::string_view caller);
+// Wem:TreeAyuda, the search for help on a subject.
+void TreeAyuda(std::string_view caller);
+
+}  // namespace wem

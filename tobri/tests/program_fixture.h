@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/headless/headless_program.h"
+#include "suite/kev55/security_store.h"
+
+namespace tobri::testing {
+
+// The demo's users, with cheap password hashes: "admin" (group ADM) may run everything with all four
+// rights, "guest" (INV) everything with no right, "clerk" (USR) everything but the administration
+// section. The tree window's rules flag is on in "NOMINA".
+void FillDemoStore(kev55::SecurityStore& store);
+
+enum class DragSetting { On, Off, NoFile };
+
+// A temporary working directory with its TOBRI.INI and security store, a user configuration folder
+// with the desktop drag setting, and a trace file; the program entry runs in it on the headless
+// display. Every test starts from fresh login globals.
+class ProgramFixture {
+ public:
+  ProgramFixture();
+  ~ProgramFixture();
+
+  std::filesystem::path Directory() const { return directory_; }
+  // Makes the store; without a filler, the demo store.
+  void MakeStore(const std::function<void(kev55::SecurityStore&)>& fill = FillDemoStore);
+  void WriteIni(const std::string& text) const;
+  void SetDragSetting(DragSetting setting) const;
+  // The drag setting as the settings file holds it now, nullopt without a file.
+  std::optional<int> DragSettingNow() const;
+
+  // Starts the program entry with these arguments after the program's own name. A message box fails
+  // the test unless the test allows them; `prepare` may script their answers first.
+  enum class Messages { Unexpected, Allowed };
+  rt::HeadlessProgram& Start(const std::vector<std::string>& arguments, Messages messages = Messages::Unexpected,
+                             const std::function<void(rt::HeadlessDisplay&)>& prepare = {});
+  rt::HeadlessProgram& Program() { return *program_; }
+  // Argument `position` as the program's own argument memory holds it now.
+  std::string Argument(std::size_t position) const { return argv_.at(position); }
+  // Closes the frame (when open) and waits for the program to end; answers its exit code.
+  int Finish();
+
+  std::vector<std::string> Trace() const;
+  // The trace lines without their time and thread columns.
+  std::vector<std::string> TraceWords() const;
+
+  // The window of the procedure, waiting for it to open.
+  rt::WindowId Window(std::string_view procedure);
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path previous_directory_;
+  std::vector<std::string> argument_texts_;
+  std::vector<char*> argv_;
+  std::unique_ptr<rt::HeadlessProgram> program_;
+};
+
+// The trace lines that begin with the words.
+std::vector<std::string> Matching(const std::vector<std::string>& words, std::string_view prefix);
+
+}  // namespace tobri::testing

@@ -1,0 +1,24 @@
+#include "tobri/tree/tree_app.h"
+
+#include "platform/classlib/toolbar_class.h"
+#include "platform/runtime/window/list_binding.h"
+#include "tobri/resources/tree_window.h"
+#include "tobri/shell/libraries.h"
+#include "tobri/tree/tree_controller.h"
+
+namespace tobri {
+
+void TreeApp() {
+  auto data = std::make_unique<TreeData>();
+  rt::QueueBinding<QPRC> rows(data->rows);
+  rt::Window window(TreeWindow(), "Tobri:TreeApp");
+  window.BindList(kList1, rows);
+  window.BindList(kList2, rows);
+  window.BindByte(kLocExact, data->LOC_EXACT);
+  window.BindText(kLocFind, data->loc_find.Ref());
+  classlib::ToolbarClass toolbar;
+  TreeController controller(window, *data, toolbar);
+  GLOBALRESPONSE = static_cast<std::uint8_t>(controller.Run());
+}
+
+}  // namespace tobri

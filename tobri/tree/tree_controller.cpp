@@ -1,0 +1,193 @@
+#include "tobri/tree/tree_controller.h"
+
+#include <cstdlib>
+
+#include "platform/runtime/core/threads.h"
+#include "platform/runtime/core/trace.h"
+#include "platform/runtime/text/codepage.h"
+#include "tobri/access/procedure_check.h"
+#include "tobri/resources/tree_window.h"
+#include "tobri/shell/libraries.h"
+#include "tobri/shell/services.h"
+#include "tobri/tree/launcher.h"
+
+namespace tobri {
+namespace {
+
+using classlib::Level;
+using classlib::Request;
+
+constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
+constexpr std::size_t kProcedureStack = 25000;
+constexpr int kShowAgain = 99999;
+// Runtime properties with a display meaning of their own.
+constexpr int kAlternativeLayoutA = 0x7A48;
+constexpr int kAlternativeLayoutB = 0x7A47;
+constexpr int kListProperty = 0x7CFD;
+// The icon numbers an expanded and a contracted node show while the event runs.
+constexpr std::int32_t kExpandedIcon = 99;
+constexpr std::int32_t kContractedIcon = 98;
+
+}  // namespace
+
+TreeController::TreeController(rt::Window& window, TreeData& data, classlib::ToolbarClass& toolbar)
+    : WindowManager(window), data_(data), toolbar_(toolbar),
+      catalogue_(data.rows, data.row_filter_flag, &window) {}
+
+Level TreeController::Init() {
+  tobri::Errors().SetProcedureName(kTreeProcedure);
+  data_.previous_procedure = kev::PROCESO.Get();
+  SetRequest(static_cast<Request>(GLOBALREQUEST));
+  const Level level = WindowManager::Init();
+  if (level != Level::Benign) return level;
+  SetFirstField(kButton1);
+  SetVcrRequest(VCRREQUEST);
+  SetErrors(tobri::Errors());
+  AddItem(toolbar_);
+  GLOBALREQUEST = 0;
+  GLOBALRESPONSE = 0;
+  AddItem(Translator());
+
+  if (!ProcedureCheck(kTreeProcedure)) return Level::Fatal;
+  data_.rights_sum = RightsSum();
+  Open(GetWindow(), nullptr);
+  rt::Window& window = GetWindow();
+
+  if (rt::UpperCp1252(std::string(1, glo::BOTON.At(205))) == "S") {
+    window.SetCaption("Sistema de Vestana");
+    window.SetWindowProperty(kAlternativeLayoutA, 16);
+    window.SetWindowProperty(kAlternativeLayoutB, 19);
+  }
+  window.SetTimer(0);
+  data_.row_filter_flag.Set(
+      kev55::LEERSPR(std::string(kev::APLICACION.Raw()), std::string(kTreeProcedure)).substr(0, 1));
+  data_.launch_parameters.Set(LaunchParameters());
+
+  data_.rows.Free();
+  catalogue_.BuildOptionTree();
+  rt::trace::Write("tree rows", data_.rows.Count());
+  catalogue_.ContractAll();
+  window.Focus(kLocFind);
+  data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
+  // The Alt+F12 alert of the security keys belongs here.
+  window.SetProperty(kList1, kListProperty, 10);
+  // Per-control access of the five listed controls, and the Alt+F11 alert, belong here.
+  SetAlerts();
+  rt::Notify(1, 1, 0);
+  SelectPreviousProcedure();
+  return Level::Benign;
+}
+
+void TreeController::SelectPreviousProcedure() {
+  if (data_.previous_procedure.IsBlank()) return;
+  data_.rows.Buffer().PROCEDIMIENTO.Set(rt::UpperCp1252(data_.previous_procedure.Trimmed()));
+  const std::size_t position = data_.rows.FetchBy(&QPRC::PROCEDIMIENTO);
+  if (position == 0) return;
+  ExpandAll();
+  data_.rows.Fetch(position);
+  GetWindow().Select(kList1, static_cast<int>(position));
+}
+
+void TreeController::ExpandAll() {
+  for (std::size_t i = 1; i <= data_.rows.Count(); ++i) {
+    data_.rows.Fetch(i);
+    data_.rows.Buffer().LEVEL = std::abs(data_.rows.Buffer().LEVEL);
+    data_.rows.Put(i);
+  }
+}
+
+Level TreeController::Kill() {
+  const Level level = WindowManager::Kill();
+  if (level != Level::Benign) return level;
+  data_.rows.Free();
+  tobri::Errors().SetProcedureName();
+  return Level::Benign;
+}
+
+Level TreeController::Run(int number, Request request) {
+  if (data_.rights_sum == 0) request = Request::View;
+  return WindowManager::Run(number, request);
+}
+
+Level TreeController::TakeAccepted() {
+  const Level level = WindowManager::TakeAccepted();
+  rt::Window& window = GetWindow();
+  switch (CurrentEvent().field) {
+    case kButton1:
+      Update();
+      rt::Start("Jorva:brwBAT", &jorva::brwBAT, kProcedureStack);
+      Reset(false);
+      break;
+    case kButton7:
+      Update();
+      ExpandAll();
+      data_.rows.Fetch(1);
+      window.Display();
+      break;
+    case kButton8:
+      Update();
+      catalogue_.ContractAll();
+      break;
+    case kList1:
+      return LaunchSelectedRow() == Level::Notify ? Level::Notify : level;
+    case kButton4:
+      Update();
+      window.HideWindow(true);
+      rt::Notify(2, 1, data_.launched_thread);
+      break;
+    // The option list's pick (field 7) and the search of the find entry (field 9) belong here.
+    default:
+      break;
+  }
+  return level;
+}
+
+Level TreeController::LaunchSelectedRow() {
+  const int position = GetWindow().Selected(kList1);
+  if (position < 1 || !data_.rows.Fetch(static_cast<std::size_t>(position))) return Level::Notify;
+  LaunchOption(data_, GetWindow());
+  GetWindow().Select(kList1, position);
+  return Level::Benign;
+}
+
+Level TreeController::TakeFieldEvent() {
+  const Level level = WindowManager::TakeFieldEvent();
+  const rt::Event& event = CurrentEvent();
+  if (event.field == kList1 && (event.code == rt::event::Expanded || event.code == rt::event::Contracted)) {
+    data_.rows.Buffer().ICONO = event.code == rt::event::Expanded ? kExpandedIcon : kContractedIcon;
+    GetWindow().Display();
+  }
+  return level;
+}
+
+Level TreeController::TakeNewSelection() {
+  const Level level = WindowManager::TakeNewSelection();
+  if (CurrentEvent().field == kList1) {
+    const int position = GetWindow().Selected(kList1);
+    if (position >= 1 && data_.rows.Fetch(static_cast<std::size_t>(position))) {
+      data_.loc_find.Set(data_.rows.Buffer().TEXTO.Trimmed());
+    }
+    GetWindow().Display();
+  }
+  return level;
+}
+
+Level TreeController::TakeWindowEvent() {
+  rt::Window& window = GetWindow();
+  if (CurrentEvent().code == rt::event::Sized) {
+    const rt::Size size = window.GetSize();
+    rt::Rect list = window.Position(kList1);
+    list.width = size.width - 9;
+    list.height = size.height - 89;
+    window.SetPosition(kList1, list);
+  }
+  const Level level = WindowManager::TakeWindowEvent();
+  // The security keys' handling of the alerted keys belongs here.
+  if (CurrentEvent().code == kShowAgain) {
+    window.HideWindow(false);
+    window.Display();
+  }
+  return level;
+}
+
+}  // namespace tobri

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/classlib/toolbar_class.h"
+#include "platform/classlib/window_manager.h"
+#include "tobri/tree/option_catalogue.h"
+#include "tobri/tree/tree_data.h"
+
+namespace tobri {
+
+class TreeController final : public classlib::WindowManager {
+ public:
+  TreeController(rt::Window& window, TreeData& data, classlib::ToolbarClass& toolbar);
+
+  classlib::Level Init() override;
+  classlib::Level Kill() override;
+  using WindowManager::Run;
+  classlib::Level Run(int number, classlib::Request request) override;
+  classlib::Level TakeAccepted() override;
+  classlib::Level TakeFieldEvent() override;
+  classlib::Level TakeNewSelection() override;
+  classlib::Level TakeWindowEvent() override;
+
+  // Expands every row; changes no selection and does not redisplay.
+  void ExpandAll();
+
+ private:
+  void SelectPreviousProcedure();
+  classlib::Level LaunchSelectedRow();
+
+  TreeData& data_;
+  classlib::ToolbarClass& toolbar_;
+  OptionCatalogue catalogue_;
+};
+
+}  // namespace tobri
