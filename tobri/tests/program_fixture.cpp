@@ -25,10 +25,12 @@ constexpr const char* kAdministration[] = {"KEV045", "ADMINISTRACION DE NOMINA",
 
 void Check(const kev55::Status& status) { ASSERT_TRUE(status.Ok()) << status.Error(); }
 
-void AddUser(kev55::SecurityStore& store, const std::string& name, const std::string& group) {
+void AddUser(kev55::SecurityStore& store, const std::string& name, const std::string& group,
+             const std::string& hide_tree = "") {
   kev55::NewUser user;
   user.name = name;
   user.group = group;
+  user.hide_tree = hide_tree;
   Check(store.AddUser(user, name, kev55::HashCost::TestOnly));
   Check(store.AllowCompany(name, "01"));
 }
@@ -48,8 +50,10 @@ void FillDemoStore(kev55::SecurityStore& store) {
   AddUser(store, "admin", "ADM");
   AddUser(store, "clerk", "USR");
   AddUser(store, "guest", "INV");
+  AddUser(store, "hider", "ADM", "1");
   for (const char* procedure : kProcedures) {
     Check(store.SetGrant("admin", "NOMINA", procedure, {1, 1, 1, 1}));
+    Check(store.SetGrant("hider", "NOMINA", procedure, {1, 1, 1, 1}));
     Check(store.SetGrant("guest", "NOMINA", procedure, {0, 0, 0, 0}));
     if (!IsAdministration(procedure)) Check(store.SetGrant("clerk", "NOMINA", procedure, {1, 1, 1, 1}));
   }

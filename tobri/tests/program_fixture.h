@@ -12,9 +12,10 @@
 
 namespace tobri::testing {
 
-// The demo's users, with cheap password hashes: "admin" (group ADM) may run everything with all four
-// rights, "guest" (INV) everything with no right, "clerk" (USR) everything but the administration
-// section. The tree window's rules flag is on in "NOMINA".
+// The demo's users, with cheap password hashes equal to their names: "admin" (group ADM) may run
+// everything with all four rights, "guest" (INV) everything with no right, "clerk" (USR) everything
+// but the administration section, and "hider" is an admin whose tree hides itself after a start.
+// The tree window's rules flag is on in "NOMINA".
 void FillDemoStore(kev55::SecurityStore& store);
 
 enum class DragSetting { On, Off, NoFile };

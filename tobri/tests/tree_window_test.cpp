@@ -1,0 +1,197 @@
+// The tree window through the program: how it opens, its buttons, its selection, its size, and the
+// first selection from the procedure that ran before it.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/core/threads.h"
+#include "suite/modules/tests/stack_probe.h"
+#include "tobri/resources/frame_window.h"
+#include "tobri/resources/tree_window.h"
+#include "tobri/shell/libraries.h"
+#include "tobri/shell/services.h"
+#include "tobri/tests/program_fixture.h"
+#include "tobri/tree/tree_app.h"
+
+namespace tobri::testing {
+namespace {
+
+const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
+
+std::vector<std::string> VisibleRows(const rt::ControlSnapshot& tree) {
+  std::vector<std::string> texts;
+  for (const auto& row : tree.rows) {
+    if (row.visible) texts.push_back(row.text);
+  }
+  return texts;
+}
+
+int RowOf(const rt::ControlSnapshot& tree, std::string_view text) {
+  for (std::size_t i = 0; i < tree.rows.size(); ++i) {
+    if (tree.rows[i].text == text) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+TEST(TreeWindow, OpensContractedWithTheFocusOnTheFindEntry) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start(kAdmin);
+  const auto shown = program.Snapshot(fixture.Window("Tobri:TreeApp"));
+  const rt::ControlSnapshot& tree = *shown->Control(kList1);
+  EXPECT_EQ(VisibleRows(tree), (std::vector<std::string>{"Administracion", "Vestana", "Ayuda"}));
+  EXPECT_EQ(tree.rows.size(), 15u);
+  EXPECT_EQ(shown->focus, kLocFind);
+  EXPECT_EQ(shown->caption, "");
+  EXPECT_EQ(shown->timer, 0);
+  EXPECT_EQ(tree.properties.at(0x7CFD), 10);
+  EXPECT_EQ(shown->Control(kList2)->rows.size(), 15u) << "the option list shows every row";
+  EXPECT_EQ(Matching(fixture.TraceWords(), "tree rows 15").size(), 1u);
+  EXPECT_EQ(fixture.Finish(), 0);
+}
+
+TEST(TreeWindow, TheClerkSeesTenRows) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start({"clerk", "clerk", "1", "USR", "01", "NOMINA"});
+  EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:TreeApp"))->Control(kList1)->rows.size(), 10u);
+  fixture.Finish();
+}
+
+class AlternativeCaptionTest : public ::testing::TestWithParam<char> {};
+
+TEST_P(AlternativeCaptionTest, PositionTwoHundredFiveChoosesTheAlternativeCaption) {
+  const bool alternative = GetParam() == 'S' || GetParam() == 's';
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  glo::BOTON.SetAt(205, GetParam());
+  auto& program = fixture.Start(kAdmin);
+  const auto shown = program.Snapshot(fixture.Window("Tobri:TreeApp"));
+  EXPECT_EQ(shown->caption, alternative ? "Sistema de Vestana" : "");
+  EXPECT_EQ(shown->properties.count(0x7A48), alternative ? 1u : 0u);
+  if (alternative) {
+    EXPECT_EQ(shown->properties.at(0x7A48), 16);
+    EXPECT_EQ(shown->properties.at(0x7A47), 19);
+  }
+  fixture.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, AlternativeCaptionTest, ::testing::Values('S', 's', ' ', 'X'));
+
+TEST(TreeWindow, ExpandAndContractAllAndTheSelectionFillsTheFindEntry) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start(kAdmin);
+  const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
+  const auto tree_list = [&] { return *program.Snapshot(tree)->Control(kList1); };
+
+  ASSERT_TRUE(program.Press(tree, kButton7));
+  EXPECT_EQ(VisibleRows(tree_list()).size(), 15u);
+  ASSERT_TRUE(program.Press(tree, kButton7));
+  EXPECT_EQ(VisibleRows(tree_list()).size(), 15u) << "expanding an expanded tree changes nothing";
+
+  ASSERT_TRUE(program.Select(tree, kList1, RowOf(tree_list(), "Auxilios")));
+  EXPECT_EQ(program.Snapshot(tree)->Control(kLocFind)->text, "Auxilios");
+
+  ASSERT_TRUE(program.Press(tree, kButton8));
+  EXPECT_EQ(VisibleRows(tree_list()), (std::vector<std::string>{"Administracion", "Vestana", "Ayuda"}));
+
+  ASSERT_TRUE(program.Expand(tree, kList1, RowOf(tree_list(), "Vestana")));
+  EXPECT_EQ(VisibleRows(tree_list()).size(), 3u + 5u);
+  fixture.Finish();
+}
+
+TEST(TreeWindow, ResizingGivesTheTreeListTheWindowsSizeLessItsMargins) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start(kAdmin);
+  const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
+  ASSERT_TRUE(program.Resize(tree, 300, 400));
+  EXPECT_EQ(program.Snapshot(tree)->Control(kList1)->at, (rt::Rect{4, 73, 291, 311}));
+  fixture.Finish();
+}
+
+TEST(TreeWindow, HidingWithoutAStartSendsTheFrameCodeTwoWithZero) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start(kAdmin);
+  const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
+  ASSERT_TRUE(program.Press(tree, kButton4));
+  EXPECT_EQ(Matching(fixture.TraceWords(), "notify 2 0 -> 1").size(), 1u);
+  fixture.Finish();
+}
+
+TEST(TreeWindow, DefinidosPorUsuarioStartsItsProcedure) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start(kAdmin);
+  ASSERT_TRUE(program.Press(fixture.Window("Tobri:TreeApp"), kButton1));
+  EXPECT_TRUE(program.FindWindow("Jorva:brwBAT").has_value());
+  fixture.Finish();
+}
+
+// Opens the tree window the way the frame does, on a thread of 25000 bytes, with a login and the
+// previous procedure already set, and measures its stack while a test drives it.
+class TreeAloneTest : public ::testing::Test {
+ protected:
+  void Open(std::string_view previous_procedure) {
+    fixture_.MakeStore();
+    program_ = std::make_unique<rt::HeadlessProgram>([this, previous = std::string(previous_procedure)] {
+      Ini().Init("TOBRI.INI", 0, 0);
+      kev55::Init(Errors(), Ini());
+      kev::USUARIO.Set("admin");
+      kev::APLICACION.Set("NOMINA");
+      kev::PROCESO.Set(previous);
+      rt::Window host(FrameWindow(), "Test:Host");
+      host.Open();
+      rt::Start("Tobri:TreeApp", [this] { stack_ = stack_probe::Measure(&TreeApp); }, 25000);
+      while (host.NextEvent().code != rt::event::CloseWindow) {}
+      host.Close();
+      kev55::Kill();
+      return 0;
+    });
+    program_->WaitIdle();
+    tree_ = program_->FindWindow("Tobri:TreeApp").value_or(0);
+  }
+  void Close() {
+    program_->Close(*program_->FindWindow("Test:Host"));
+    program_->Join();
+  }
+
+  ProgramFixture fixture_;
+  std::unique_ptr<rt::HeadlessProgram> program_;
+  rt::WindowId tree_ = 0;
+  stack_probe::StackUse stack_;
+};
+
+TEST_F(TreeAloneTest, APreviousProcedureOfTheCatalogueOpensTheTreeExpandedOnItsRow) {
+  Open("Pilk:SlcEMP");
+  const auto shown = program_->Snapshot(tree_);
+  const auto& tree = *shown->Control(kList1);
+  EXPECT_EQ(VisibleRows(tree).size(), 15u);
+  EXPECT_EQ(tree.selected, RowOf(tree, "Consulta de Empleados"));
+  EXPECT_EQ(shown->focus, kList1);
+  Close();
+}
+
+TEST_F(TreeAloneTest, AnUnknownPreviousProcedureLeavesTheTreeContracted) {
+  Open("Tobri:Frame");
+  const auto& tree = *program_->Snapshot(tree_)->Control(kList1);
+  EXPECT_EQ(VisibleRows(tree).size(), 3u);
+  EXPECT_EQ(tree.selected, 0);
+  Close();
+}
+
+TEST_F(TreeAloneTest, UsesAtMostThreeQuartersOfItsStack) {
+  Open("");
+  ASSERT_TRUE(program_->Press(tree_, kButton7));
+  ASSERT_TRUE(program_->Select(tree_, kList1, 12));
+  ASSERT_TRUE(program_->Activate(tree_, kList1, 12));
+  ASSERT_TRUE(program_->Resize(tree_, 300, 400));
+  ASSERT_TRUE(program_->Press(tree_, kButton8));
+  ASSERT_TRUE(program_->Close(tree_));
+  EXPECT_FALSE(stack_.reached_floor);
+  EXPECT_LE(stack_.used_bytes, stack_probe::AllowedUse(25000));
+  Close();
+}
+
+}  // namespace
+}  // namespace tobri::testing
