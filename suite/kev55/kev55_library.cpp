@@ -36,12 +36,12 @@ const SecurityStore* Store() { return store.get(); }
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
   const std::optional<Rights> rights = store ? store->Grant(user, application, procedure) : std::nullopt;
   const std::uint8_t answer = rights ? 1 : 0;
-  if (rights) {
-    kev::A_ADI = rights->add;
-    kev::A_MOD = rights->change;
-    kev::A_BOR = rights->remove;
-    kev::A_VERONLY = rights->view_only;
-  }
+  // A refusal grants no right: nothing of the previous check's rights stays behind.
+  const Rights given = rights.value_or(Rights{});
+  kev::A_ADI = given.add;
+  kev::A_MOD = given.change;
+  kev::A_BOR = given.remove;
+  kev::A_VERONLY = given.view_only;
   rt::trace::Write("security O_VERIFI", user, application, procedure, "->", Answer(answer));
   return answer;
 }

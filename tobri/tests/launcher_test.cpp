@@ -178,6 +178,7 @@ TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   ASSERT_GT(full.size(), 100u);
   EXPECT_EQ(siblings.Received(), (std::vector<std::string>{"DRAV.exe", full.substr(9, 100 - 9)}));
   fixture.Finish();
+  for (const auto& line : fixture.Trace()) EXPECT_EQ(line.find("ppppp"), std::string::npos) << line;
 }
 
 TEST(Launcher, TwoStartsOfOneRowGiveTwoThreadsAndTheSecondIsKept) {

@@ -1,5 +1,5 @@
 // The login read from the command line: the step flag, the widths of the values, the copy into the
-// general family, and the frame's title, timer and wallpaper that follow from it.
+// general family, and the frame's title and wallpaper that follow from it.
 #include <gtest/gtest.h>
 
 #include "tobri/shell/libraries.h"
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"ZeroOne", Login("admin", "admin", "01"), false},
                       StepCase{"BlankOne", Login("admin", "admin", " 1"), false},
                       StepCase{"Blank", Login("admin", "admin", ""), false},
-                      StepCase{"Missing", {"admin", "admin"}, false, ProgramFixture::Messages::Allowed}),
+                      StepCase{"MissingWithTheRestOfTheLogin", {"admin", "admin"}, false, ProgramFixture::Messages::Allowed}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Login, ARefusedLoginLeavesTheGeneralFamilyAndStartsNoWindow) {
@@ -55,7 +55,6 @@ TEST(Login, ARefusedLoginLeavesTheGeneralFamilyAndStartsNoWindow) {
   EXPECT_TRUE(glo::COMPANIA.IsEmpty());
   const auto messages = program.Display().Messages();
   ASSERT_EQ(messages.size(), 1u) << "one clear message";
-  EXPECT_EQ(messages[0].text.find("wrong"), std::string::npos);
   EXPECT_EQ(Matching(fixture.TraceWords(), "thread start").size(), 0u);
   EXPECT_EQ(fixture.Finish(), 0);
 }

@@ -10,6 +10,7 @@
 #include "tobri/shell/services.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/tree/tree_controller.h"
 
 namespace tobri::testing {
 namespace {
@@ -128,6 +129,26 @@ TEST(TreeWindow, DefinidosPorUsuarioStartsItsProcedure) {
   fixture.Finish();
 }
 
+TEST(TreeWindow, AUserWhoMayNotRunItGetsNoTreeAndTheFrameIsNotTold) {
+  ProgramFixture fixture;
+  fixture.MakeStore([](kev55::SecurityStore& store) {
+    FillDemoStore(store);
+    kev55::NewUser user;
+    user.name = "ana";
+    user.group = "ADM";
+    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
+    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ASSERT_TRUE(store.SetGrant("ana", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}).Ok());
+  });
+  auto& program = fixture.Start({"ana", "ana", "1", "ADM", "01", "NOMINA"});
+  const rt::WindowId frame = fixture.Window("Tobri:Frame");
+  EXPECT_FALSE(program.FindWindow("Tobri:TreeApp").has_value());
+  EXPECT_EQ(Matching(fixture.TraceWords(), "notify").size(), 0u);
+  EXPECT_FALSE(program.Snapshot(frame)->MenuItem(kArchivoRestaurarArbol)->disabled);
+  EXPECT_EQ(kev::PROCESO.Get(), "Tobri:TreeApp");
+  EXPECT_EQ(fixture.Finish(), 0);
+}
+
 // Opens the tree window the way the frame does, on a thread of 25000 bytes, with a login and the
 // previous procedure already set, and measures its stack while a test drives it.
 class TreeAloneTest : public ::testing::Test {
@@ -178,6 +199,28 @@ TEST_F(TreeAloneTest, AnUnknownPreviousProcedureLeavesTheTreeContracted) {
   EXPECT_EQ(VisibleRows(tree).size(), 3u);
   EXPECT_EQ(tree.selected, 0);
   Close();
+}
+
+TEST(TreeController, ARightsSumOfZeroMakesEveryRunViewOnly) {
+  for (const auto& [rights, passed] :
+       {std::pair{std::uint8_t{0}, classlib::Request::View}, std::pair{std::uint8_t{3}, classlib::Request::Change}}) {
+    std::vector<classlib::Request> seen;
+    rt::HeadlessProgram program([&] {
+      TreeData data;
+      data.rights_sum = rights;
+      rt::Window window(TreeWindow(), "Tobri:TreeApp");
+      classlib::ToolbarClass toolbar;
+      TreeController controller(window, data, toolbar);
+      controller.AddUpdateProcedure(1, [&](classlib::Request request) {
+        seen.push_back(request);
+        return classlib::Level::Benign;
+      });
+      controller.Run(1, classlib::Request::Change);
+      return 0;
+    });
+    program.Join();
+    EXPECT_EQ(seen, std::vector<classlib::Request>{passed}) << int{rights};
+  }
 }
 
 TEST_F(TreeAloneTest, UsesAtMostThreeQuartersOfItsStack) {
