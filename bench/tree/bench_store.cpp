@@ -1,0 +1,77 @@
+#include "bench/tree/bench_store.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "suite/kev55/security_store.h"
+#include "tobri/shell/libraries.h"
+#include "tobri/shell/services.h"
+
+namespace bench::tree {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
+// As the store names them when an administrator grants them.
+constexpr std::string_view kGrantedProcedures[] = {
+    "Tobri:TreeApp", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",  "Jorva:BrwARH",  "Adm070",
+    "Adm010",        "RESKO:NOMINA",             "Navro:TreeApp", "Bosam:TreeApp", "Feni:TreeApp",
+    "Gortm:TreeApp", "Pilk:SlcEMP",              "AYUDASDELSISTEMA", "Wem:BrwTHY", "Wem:TreeAyuda",
+};
+
+std::string FillStore(kev55::SecurityStore& store) {
+  const std::string user(kUser);
+  const std::string application(kApplication);
+  kev55::NewUser admin;
+  admin.name = user;
+  admin.group = "ADM";
+  for (const kev55::Status& status : {
+           store.AddApplication({application, "1.0 Bench"}),
+           store.AddCompany({"01", "Vestana Bench S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}),
+           store.AddUser(admin, user, kev55::HashCost::TestOnly),
+           store.AllowCompany(user, "01"),
+           store.SetRulesFlag(application, kTreeProcedure, "1"),
+       }) {
+    if (!status.Ok()) return status.Error();
+  }
+  for (std::string_view procedure : kGrantedProcedures) {
+    const kev55::Status status = store.SetGrant(user, application, procedure, {1, 1, 1, 1});
+    if (!status.Ok()) return status.Error();
+  }
+  return {};
+}
+
+}  // namespace
+
+StoreDirectory::StoreDirectory() : previous_directory_(fs::current_path()) { error_ = Make(); }
+
+StoreDirectory::~StoreDirectory() {
+  std::error_code ignored;
+  fs::current_path(previous_directory_, ignored);
+  if (!directory_.empty()) fs::remove_all(directory_, ignored);
+}
+
+std::string StoreDirectory::Make() {
+  std::string pattern = (fs::temp_directory_path() / "tobri-tree-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return "no temporary directory could be made";
+  directory_ = pattern;
+  std::error_code error;
+  fs::current_path(directory_, error);
+  if (error) return "cannot work in " + directory_.string() + ": " + error.message();
+  if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
+  kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_ / "security.db");
+  if (!opened.store) return opened.error;
+  return FillStore(*opened.store);
+}
+
+std::string OpenSecurityLibrary() {
+  tobri::Ini().Init("TOBRI.INI", 0, 0);
+  kev55::Init(tobri::Errors(), tobri::Ini());
+  if (kev55::Store() == nullptr) return "the security library did not open the store";
+  if (kev55::LEERSPR(std::string(kApplication), std::string(kTreeProcedure)) != "1") {
+    return "the tree window's rules flag is not on, so its catalogue would not filter";
+  }
+  return {};
+}
+
+}  // namespace bench::tree

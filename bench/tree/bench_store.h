@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The working directory that the tree benchmarks run in: a TOBRI.INI naming a real security store
+// file, and that store with the login the tree window opens for.
+
+namespace bench::tree {
+
+// The procedure names for which the option catalogue asks O_VERIFI, as it passes them: upper-cased,
+// in the order of its rows, without the separator.
+inline constexpr std::array<std::string_view, 14> kCatalogueProcedures = {
+    "ADMINISTRACION DE NOMINA", "JORVA:BRWVSV",  "JORVA:BRWARH",  "ADM070",        "ADM010",
+    "RESKO:NOMINA",             "NAVRO:TREEAPP", "BOSAM:TREEAPP", "FENI:TREEAPP",  "GORTM:TREEAPP",
+    "PILK:SLCEMP",              "AYUDASDELSISTEMA", "WEM:BRWTHY", "WEM:TREEAYUDA",
+};
+
+inline constexpr std::string_view kUser = "admin";
+inline constexpr std::string_view kApplication = "NOMINA";
+
+// Makes a fresh temporary directory with TOBRI.INI ("[KEV55]\nStore=security.db\n") and the store,
+// in which "admin" may run the tree window and every option of the catalogue, and the tree window's
+// rules flag is on, so that the catalogue filters its rows. The process works in that directory
+// while the object lives; the directory is removed at the end.
+class StoreDirectory {
+ public:
+  StoreDirectory();
+  ~StoreDirectory();
+  StoreDirectory(const StoreDirectory&) = delete;
+  StoreDirectory& operator=(const StoreDirectory&) = delete;
+
+  // Empty when the directory and its store are ready; otherwise why not.
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string Make();
+
+  std::filesystem::path directory_;
+  std::filesystem::path previous_directory_;
+  std::string error_;
+};
+
+// Reads TOBRI.INI and opens the store through the security library, as the program's entry does on
+// thread 1. Empty when the store is open and the tree window's rules flag reads "1".
+std::string OpenSecurityLibrary();
+
+}  // namespace bench::tree
