@@ -1,0 +1,143 @@
+#include "platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/qt/control_view.h"
+#include "platform/qt/frame_view.h"
+#include "platform/qt/program_thread.h"
+#include "platform/qt/qt_display.h"
+#include "platform/qt/screen.h"
+#include "platform/runtime/core/idle_tracker.h"
+
+namespace qtdisplay {
+namespace {
+
+constexpr std::chrono::milliseconds kFirstWindows{20};
+// A program that never settles (a window whose timer keeps it busy) gets its screenshot taken as it
+// is after this long.
+constexpr std::chrono::seconds kSettleAtMost{15};
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Carries out the host options that close the program by themselves.
+class Closer {
+ public:
+  Closer(const HostOptions& options, Screen& screen, QtDisplay& display, rt::IdleTracker& idle)
+      : options_(options), screen_(screen), display_(display), idle_(idle) {
+    if (options_.close_after_first_list_paint) {
+      // As a bare Qt program quits from its first paint: the display leaves at once and the program's
+      // threads finish closing while Qt tears down; Run still waits for thread 1.
+      screen_.OnPainted([this](rt::WindowId, Screen::Painted part) {
+        if (part != Screen::Painted::List || closing_) return;
+        CloseProgram();
+        display_.DetachScreen();
+        QCoreApplication::exit(0);
+      });
+    }
+    if (!options_.screenshot.empty()) {
+      // The program is settled when its threads all wait for input and the display has drawn all
+      // they published; a timer rechecks, as a window's own timers may keep it busy now and then.
+      QObject::connect(&check_, &QTimer::timeout, &check_, [this] { TakeScreenshotWhenSettled(); });
+      check_.start(20);
+    }
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  void TakeScreenshotWhenSettled() {
+    const bool settled = screen_.Frame() != nullptr && screen_.EveryWindowPainted() &&
+                         !display_.HasPendingWork() && idle_.BusyCount() == 0;
+    const bool late = std::chrono::steady_clock::now() - started_ > kSettleAtMost;
+    if (closing_ || (!settled && !late)) return;
+    check_.stop();
+    if (screen_.Frame() == nullptr) {
+      std::fprintf(stderr, "no frame window was shown to take a screenshot of\n");
+      failed_ = true;
+    } else if (!screen_.Frame()->grab().save(QString::fromStdString(options_.screenshot), "PNG")) {
+      std::fprintf(stderr, "could not write the screenshot to %s\n", options_.screenshot.c_str());
+      failed_ = true;
+    }
+    CloseProgram();
+  }
+
+  // Closing the frame closes every window; a program without one gets each of its windows closed.
+  void CloseProgram() {
+    if (closing_) return;
+    closing_ = true;
+    const std::vector<rt::WindowId> windows =
+        screen_.FrameId() != 0 ? std::vector<rt::WindowId>{screen_.FrameId()} : screen_.Windows();
+    for (const rt::WindowId window : windows) display_.Send(window, MakeInput(rt::InputKind::CloseAsked, 0));
+  }
+
+  const HostOptions& options_;
+  Screen& screen_;
+  QtDisplay& display_;
+  rt::IdleTracker& idle_;
+  QTimer check_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  bool closing_ = false;
+  bool failed_ = false;
+};
+
+class QtHost final : public rt::DisplayHost {
+ public:
+  QtHost(int& argc, char** argv, HostOptions options)
+      : argc_(argc), argv_(argv), options_(std::move(options)) {}
+
+  int Run(const std::function<int()>& thread1) override {
+    QtDisplay display;
+    rt::IdleTracker idle;
+    // Thread 1 starts at once: what it publishes while Qt comes up waits for the screen.
+    ProgramThread program(display, &idle, thread1);
+    bool failed = false;
+    {
+      QApplication application(argc_, argv_);
+      QApplication::setQuitOnLastWindowClosed(false);
+      Screen screen([&display](rt::WindowId window, rt::InputMessage input) {
+        return display.Send(window, std::move(input));
+      });
+      // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
+      // only the program closes its windows.
+      screen.OnProgramEnded([] { QCoreApplication::exit(0); });
+      Closer closer(options_, screen, display, idle);
+      // Qt is up; the program's threads are most likely still opening their first windows. Waiting a
+      // moment for them brings the frame up together with its windows instead of empty first.
+      idle.WaitIdle(kFirstWindows);
+      display.AttachScreen(screen);
+      QApplication::exec();
+      display.DetachScreen();
+      failed = closer.Failed();
+    }
+    const int code = program.Join();
+    return failed ? 1 : code;
+  }
+
+ private:
+  int& argc_;
+  char** argv_;
+  HostOptions options_;
+};
+
+}  // namespace
+
+bool HasDesktop() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
+
+std::unique_ptr<rt::DisplayHost> MakeHost(int& argc, char** argv) { return HostFactory({})(argc, argv); }
+
+rt::DisplayHostFactory HostFactory(HostOptions options) {
+  return [options](int& argc, char** argv) -> std::unique_ptr<rt::DisplayHost> {
+    if (!HasDesktop()) return nullptr;
+    return std::make_unique<QtHost>(argc, argv, options);
+  };
+}
+
+}  // namespace qtdisplay

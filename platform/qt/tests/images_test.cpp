@@ -1,0 +1,68 @@
+// Images come from the program's resources; a missing one draws as nothing and is traced once.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/qt/images.h"
+#include "platform/runtime/core/trace.h"
+
+namespace qtdisplay {
+namespace {
+
+TEST(ImagesTest, NamesMatchWithoutRegardToCase) {
+  Images images;
+  EXPECT_EQ(images.Pixmap("plus.ico").size(), QSize(20, 20));
+  EXPECT_EQ(images.Pixmap("PLUS.ICO").size(), QSize(20, 20));
+  EXPECT_EQ(images.Pixmap("Wallpaper.JPG").size(), QSize(240, 156));
+}
+
+TEST(ImagesTest, ACursorKeepsItsHotSpot) {
+  Images images;
+  const auto cursor = images.Cursor("hand.cur");
+  ASSERT_TRUE(cursor.has_value());
+  EXPECT_EQ(cursor->hotSpot(), QPoint(8, 1));
+  EXPECT_EQ(cursor->pixmap().size(), QSize(32, 32));
+  // Any other image points with its corner.
+  EXPECT_EQ(images.Cursor("plus.ico")->hotSpot(), QPoint(0, 0));
+}
+
+TEST(ImagesTest, OnlyACursorFileHasAHotSpot) {
+  QFile cursor(QStringLiteral(":/images/hand.cur"));
+  ASSERT_TRUE(cursor.open(QIODevice::ReadOnly));
+  EXPECT_EQ(CursorHotSpot(cursor.readAll()), QPoint(8, 1));
+  QFile icon(QStringLiteral(":/images/plus.ico"));
+  ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+  EXPECT_EQ(CursorHotSpot(icon.readAll()), std::nullopt);
+  EXPECT_EQ(CursorHotSpot(QByteArray("\0\0\2\0", 4)), std::nullopt);
+}
+
+TEST(ImagesTest, AMissingImageIsNothingAndIsTracedOnce) {
+  const std::filesystem::path trace =
+      std::filesystem::temp_directory_path() / ("qt_images_trace_" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(trace);
+  setenv("TOBRI_TRACE", trace.c_str(), 1);
+  rt::trace::Open();
+  {
+    Images images;
+    EXPECT_TRUE(images.Pixmap("missing.ico").isNull());
+    EXPECT_TRUE(images.Icon("missing.ico").isNull());
+    EXPECT_FALSE(images.Cursor("missing.ico").has_value());
+    EXPECT_TRUE(images.Pixmap("").isNull());
+  }
+  rt::trace::Close();
+  unsetenv("TOBRI_TRACE");
+  std::ifstream in(trace);
+  std::string line;
+  int missing = 0;
+  while (std::getline(in, line)) missing += line.find("image missing missing.ico") != std::string::npos;
+  EXPECT_EQ(missing, 1);
+  std::filesystem::remove(trace);
+}
+
+}  // namespace
+}  // namespace qtdisplay
