@@ -1,5 +1,7 @@
 #include "tobri/shell/desktop_display.h"
 
+#include <cstdlib>
+
 #ifdef TOBRI_WITH_QT
 #include "platform/qt/qt_host.h"
 #endif
@@ -8,9 +10,13 @@ namespace tobri {
 
 rt::DisplayHostFactory DesktopDisplay() {
 #ifdef TOBRI_WITH_QT
-  return &qtdisplay::MakeHost;
+  // The suite starts the program with exactly six arguments, so the screenshot mode comes from the
+  // environment: the opened windows go to that PNG file, and the program then closes.
+  qtdisplay::HostOptions options;
+  if (const char* screenshot = std::getenv("TOBRI_SCREENSHOT")) options.screenshot = screenshot;
+  return qtdisplay::HostFactory(options);
 #else
-  return nullptr;
+  return {};
 #endif
 }
 
