@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/qt/control_view.h"
@@ -25,6 +31,26 @@ constexpr std::chrono::seconds kSettleAtMost{15};
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
+}
+
+// Qt ends the process when it cannot reach the X server it is sent to, and by then the program would
+// have begun. So a local X display (":N") is tried first: no server listening means the runtime does
+// not start, and the program ends with 0 before anything runs.
+bool LocalXServerAnswers() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0) return true;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] != ':') return true;
+  const std::string number(display + 1, std::strcspn(display + 1, "."));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", number.c_str());
+  const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket_descriptor < 0) return true;
+  const bool answers = connect(socket_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(socket_descriptor);
+  if (!answers) std::fprintf(stderr, "no X server answers on display %s\n", display);
+  return answers;
 }
 
 // Carries out the host options that close the program by themselves.
@@ -90,17 +116,22 @@ class Closer {
 
 class QtHost final : public rt::DisplayHost {
  public:
-  QtHost(int& argc, char** argv, HostOptions options)
-      : argc_(argc), argv_(argv), options_(std::move(options)) {}
+  // Qt takes only the program's name: it would otherwise rewrite the argument list that thread 1
+  // reads at the same time, and take arguments that look like its own options.
+  QtHost(int&, char** argv, HostOptions options)
+      : name_(argv != nullptr && argv[0] != nullptr ? argv[0] : "tobri"), options_(std::move(options)) {
+    qt_argv_[0] = name_.data();
+  }
 
   int Run(const std::function<int()>& thread1) override {
+    if (!LocalXServerAnswers()) return 0;
     QtDisplay display;
     rt::IdleTracker idle;
     // Thread 1 starts at once: what it publishes while Qt comes up waits for the screen.
     ProgramThread program(display, &idle, thread1);
     bool failed = false;
     {
-      QApplication application(argc_, argv_);
+      QApplication application(qt_argc_, qt_argv_);
       QApplication::setQuitOnLastWindowClosed(false);
       Screen screen([&display](rt::WindowId window, rt::InputMessage input) {
         return display.Send(window, std::move(input));
@@ -122,8 +153,9 @@ class QtHost final : public rt::DisplayHost {
   }
 
  private:
-  int& argc_;
-  char** argv_;
+  std::string name_;
+  int qt_argc_ = 1;
+  char* qt_argv_[2] = {nullptr, nullptr};
   HostOptions options_;
 };
 
