@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libsodium-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libfontconfig-dev fonts-liberation fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth hyperfine time
 )
 
 missing=()

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include <cstring>
+
 #ifdef TOBRI_WITH_QT
+#include "platform/qt/loopback_servers.h"
 #include "platform/qt/qt_host.h"
 #endif
 
@@ -14,6 +17,10 @@ rt::DisplayHostFactory DesktopDisplay() {
   // environment: the opened windows go to that PNG file, and the program then closes.
   qtdisplay::HostOptions options;
   if (const char* screenshot = std::getenv("TOBRI_SCREENSHOT")) options.screenshot = screenshot;
+  // Qt's VNC server has no password: it may only be reached from this machine.
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform != nullptr && std::strncmp(platform, "vnc", 3) == 0) {
+    qtdisplay::KeepServersOnLoopback();
+  }
   return qtdisplay::HostFactory(options);
 #else
   return {};
