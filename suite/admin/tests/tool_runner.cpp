@@ -22,17 +22,6 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-TempDirectory::TempDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tobri-admin-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-  path_ = pattern;
-}
-
-TempDirectory::~TempDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 RunResult RunProgram(const std::filesystem::path& program,
                      const std::vector<std::string>& arguments, std::string_view input,
                      const std::filesystem::path& directory) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/testing/temp_directory.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,19 +9,7 @@
 
 namespace admin::testing {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDirectory {
- public:
-  TempDirectory();
-  ~TempDirectory();
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDirectory;
 
 struct RunResult {
   int exit_code = -1;  // -1 when the program could not run or did not exit by itself

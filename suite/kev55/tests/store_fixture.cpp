@@ -10,17 +10,6 @@
 
 namespace kev55::testing {
 
-TempDirectory::TempDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kev55-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-  path_ = pattern;
-}
-
-TempDirectory::~TempDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 void FillSample(const std::filesystem::path& file) {
   OpenedStore created = SecurityStore::Create(file);
   ASSERT_TRUE(created.store) << created.error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/testing/temp_directory.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,19 +10,7 @@
 
 namespace kev55::testing {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDirectory {
- public:
-  TempDirectory();
-  ~TempDirectory();
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDirectory;
 
 // The passwords of the sample store's users.
 inline constexpr char kAdminPassword[] = "s3cret-Adm";
