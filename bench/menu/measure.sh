@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Start-up of the menu to the first paint of its tree window, offscreen, against the bare Qt program
+# of bench/qt; and the password check alone. The menu runs logged in as "admin" in two working
+# directories: the demo's (interactive-cost hashes, made by suite/admin/make-demo-store.sh) and one
+# whose hashes have the test-only cost (menu_bench_cheap_store). Each store is measured in rounds
+# whose order with the bare program alternates, as a shared machine's load drifts; medians are over
+# every run. Peak resident memory is the median of 31 runs under GNU time; steady memory is the
+# resident size of a menu left running, read once it has stopped changing.
+# Usage: bench/menu/measure.sh [build directory, default build]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+rounds=${ROUNDS:-8}
+runs=${RUNS:-30}
+export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+tobri="$build/bin/tobri"
+bare="$build/bench/qt_bare_first_paint"
+login=(admin admin 1 ADM 01 NOMINA)
+bash "$here/../../suite/admin/make-demo-store.sh" "$work/demo" "$build/bin/tobri-admin" >/dev/null
+"$build/bench/menu_bench_cheap_store" "$work/cheap"
+
+echo "password check alone (Google Benchmark, median of 15 repetitions):"
+"$build/bench/menu_hash_bench" 2>/dev/null | grep _median
+
+for store in demo cheap; do
+  mkdir -p "$work/$store/config"
+  (
+    cd "$work/$store"
+    export XDG_CONFIG_HOME="$work/$store/config" TOBRI_QUIT_ON_FIRST_PAINT=1
+    menu="$tobri ${login[*]}"
+    for round in $(seq 1 "$rounds"); do
+      if ((round % 2)); then order=("$bare" "$menu"); else order=("$menu" "$bare"); fi
+      hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/$store-round$round.json" "${order[@]}" >/dev/null 2>&1
+    done
+  )
+  python3 - "$store" "$work/$store"-round*.json <<'PY'
+import json, statistics, sys
+store, paths = sys.argv[1], sys.argv[2:]
+times = {}
+for path in paths:
+    for result in json.load(open(path))["results"]:
+        name = "bare" if "qt_bare_first_paint" in result["command"] else "menu"
+        times.setdefault(name, []).extend(result["times"])
+bare, menu = (statistics.median(times[n]) * 1000 for n in ("bare", "menu"))
+print(f"{store} store: menu median {menu:7.2f} ms, bare median {bare:6.2f} ms over {len(times['menu'])} runs each,"
+      f" ratio {menu / bare:.3f}, difference {menu - bare:+.2f} ms")
+PY
+done
+
+peak() {  # label, working directory, command...
+  local label=$1 dir=$2 peaks=()
+  shift 2
+  for _ in $(seq 1 31); do
+    (cd "$dir" && XDG_CONFIG_HOME="$dir/config" TOBRI_QUIT_ON_FIRST_PAINT=1 /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1)
+    peaks+=("$(tail -1 "$work/peak")")
+  done
+  echo "$label peak resident memory, median of 31: $(printf '%s\n' "${peaks[@]}" | sort -n | sed -n 16p) KiB"
+}
+peak bare "$work/demo" "$bare"
+peak "menu (demo store)" "$work/demo" "$tobri" "${login[@]}"
+peak "menu (cheap store)" "$work/cheap" "$tobri" "${login[@]}"
+
+# The menu left running: its resident size once five readings 100 ms apart agree.
+(cd "$work/demo" && XDG_CONFIG_HOME="$work/demo/config" exec "$tobri" "${login[@]}" >/dev/null 2>&1) &
+menu_pid=$!
+last=0 same=0
+while ((same < 5)); do
+  sleep 0.1
+  now=$(awk '/^VmRSS/ {print $2}' "/proc/$menu_pid/status")
+  if ((now == last)); then same=$((same + 1)); else same=0 last=$now; fi
+done
+echo "menu (demo store) steady resident memory: $last KiB"
+kill -TERM "$menu_pid"
+wait "$menu_pid" || true

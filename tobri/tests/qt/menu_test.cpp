@@ -1,0 +1,192 @@
+// The menu on the Qt display, offscreen, with the demo store: what a person sees of the frame and the
+// tree window, and what their clicks and menu choices do there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/child_view.h"
+#include "platform/qt/form_widget.h"
+#include "platform/qt/frame_view.h"
+#include "platform/qt/tests/qt_program.h"
+#include "platform/qt/tree_list_control.h"
+#include "tobri/resources/frame_window.h"
+#include "tobri/resources/tree_window.h"
+#include "tobri/shell/program_entry.h"
+#include "tobri/tests/program_fixture.h"
+
+namespace tobri::testing {
+namespace {
+
+constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
+constexpr std::string_view kEmployeesProcedure = "Pilk:SlcEMP";
+
+// The program logged in as the demo's administrator, on screen with its tree window painted. Each test
+// ends with the frame closed by the person, the program's exit code 0, no window of it left on screen
+// and the desktop's drag setting as it was.
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(fixture_.MakeStore());
+    arguments_ = {"tobri", "admin", "admin", "1", "ADM", "01", "NOMINA"};
+    for (std::string& argument : arguments_) argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    program_ = std::make_unique<qtdisplay::testing::QtProgram>(
+        [this] { return ProgramEntry(static_cast<int>(argv_.size()) - 1, argv_.data()); });
+    ASSERT_TRUE(program_->WaitFor([this] {
+      return program_->Window(kTreeProcedure) != 0 && program_->GetScreen().EveryWindowPainted();
+    }));
+    ASSERT_TRUE(program_->Settle());
+  }
+
+  void TearDown() override {
+    if (program_->GetScreen().Frame() != nullptr) Frame().close();
+    EXPECT_TRUE(program_->WaitFor([this] { return program_->Finished(); }));
+    EXPECT_EQ(program_->Join(), 0);
+    program_.reset();
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(widget->isVisible()) << "left on screen: " << widget->objectName().toStdString();
+    }
+    EXPECT_EQ(fixture_.DragSettingNow(), 1);
+  }
+
+  qtdisplay::FrameView& Frame() { return *program_->GetScreen().Frame(); }
+  qtdisplay::ChildView& Child(std::string_view procedure) {
+    return *program_->GetScreen().Child(program_->Window(procedure));
+  }
+  qtdisplay::TreeListControl& Tree() {
+    auto* tree = dynamic_cast<qtdisplay::TreeListControl*>(Child(kTreeProcedure).Form()->ControlWidget(kList1));
+    EXPECT_NE(tree, nullptr);
+    return *tree;
+  }
+  std::vector<QString> RowTexts() {
+    std::vector<QString> texts;
+    for (int index = 0; index < Tree().Rows().rowCount(); ++index) texts.push_back(Tree().Rows().RowAt(index).text);
+    return texts;
+  }
+  int RowIndex(const QString& text) {
+    const std::vector<QString> texts = RowTexts();
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+      if (texts[index] == text) return static_cast<int>(index);
+    }
+    return -1;
+  }
+  bool TreeShown() { return Child(kTreeProcedure).SubWindow()->isVisible(); }
+
+  ProgramFixture fixture_;
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+  std::unique_ptr<qtdisplay::testing::QtProgram> program_;
+};
+
+TEST_F(MenuTest, TheFrameOpensWithItsTitleWallpaperMenusAndStatusBar) {
+  const QString title = Frame().windowTitle();
+  EXPECT_TRUE(title.startsWith(QStringLiteral("Vestana admin Vestana Demo S.A."))) << title.toStdString();
+  EXPECT_TRUE(title.contains(QStringLiteral("900123456-7"))) << title.toStdString();
+
+  std::vector<QString> menus;
+  for (const QAction* menu : Frame().menuBar()->actions()) menus.push_back(menu->text());
+  EXPECT_EQ(menus, (std::vector<QString>{QStringLiteral("&Archivo"), QString::fromUtf8("&Edición"),
+                                         QStringLiteral("&Ventana"), QStringLiteral("Ay&uda")}));
+
+  ASSERT_NE(Frame().findChild<QStatusBar*>(), nullptr);
+  EXPECT_TRUE(Frame().statusBar()->isVisible());
+  ASSERT_NE(Frame().Zones().Zone(3), nullptr);
+
+  // Where no window covers it, the area shows the wallpaper scaled to its size, not a plain grey.
+  const QImage wallpaper(QStringLiteral(":/images/Fondo KORVANTE NUEVO NOMINA.jpg"));
+  ASSERT_FALSE(wallpaper.isNull());
+  QWidget& area = *Frame().Area().viewport();
+  const QImage shown = area.grab().toImage();
+  const QPoint corner(shown.width() - 2, shown.height() - 2);
+  ASSERT_FALSE(Child(kTreeProcedure).SubWindow()->geometry().contains(corner));
+  const QColor expected =
+      wallpaper.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(corner);
+  const QColor seen = shown.pixelColor(corner);
+  EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                std::abs(seen.blue() - expected.blue()),
+            24)
+      << seen.name().toStdString() << " against " << expected.name().toStdString();
+}
+
+TEST_F(MenuTest, TheTreeWindowOpensInsideTheFrameWithItsSectionsContracted) {
+  qtdisplay::ChildView& tree_window = Child(kTreeProcedure);
+  ASSERT_NE(tree_window.SubWindow(), nullptr);
+  EXPECT_TRUE(Frame().Area().subWindowList().contains(tree_window.SubWindow()));
+  EXPECT_TRUE(tree_window.SubWindow()->isVisible());
+  EXPECT_EQ(RowTexts(), (std::vector<QString>{QStringLiteral("Administracion"), QStringLiteral("Vestana"),
+                                              QStringLiteral("Ayuda")}));
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_LT(Tree().Rows().RowAt(index).row.level, 0) << index;
+    EXPECT_FALSE(Tree().BoxRect(index).isEmpty()) << index;
+  }
+}
+
+TEST_F(MenuTest, AScreenshotOfTheFrameWithTheTreeWindowIsWritten) {
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
+  const QString path = QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu.png");
+  QFile::remove(path);
+  ASSERT_TRUE(Frame().grab().save(path, "PNG"));
+  const QImage written(path);
+  ASSERT_FALSE(written.isNull());
+  EXPECT_EQ(written.size(), Frame().size() * Frame().devicePixelRatio());
+  // The tree window is in the picture: where the frame shows its list, the picture has the list's pixels.
+  QWidget& list = *Tree().viewport();
+  const QImage drawn = list.grab().toImage();
+  const QPoint inside = Tree().visualRect(Tree().model()->index(0, 0)).center();
+  EXPECT_EQ(written.pixelColor(list.mapTo(&Frame(), inside) * Frame().devicePixelRatio()),
+            drawn.pixelColor(inside * list.devicePixelRatio()));
+}
+
+TEST_F(MenuTest, ADoubleClickOnConsultaDeEmpleadosOpensItsWindow) {
+  const int section = RowIndex(QStringLiteral("Vestana"));
+  ASSERT_GE(section, 0);
+  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
+  ASSERT_TRUE(program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
+  ASSERT_TRUE(program_->Settle());
+
+  const int option = RowIndex(QStringLiteral("Consulta de Empleados"));
+  const QPoint row = Tree().visualRect(Tree().model()->index(option, 0)).center();
+  QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, row);
+  ASSERT_TRUE(program_->WaitFor([&] {
+    return program_->Window(kEmployeesProcedure) != 0 && program_->GetScreen().EveryWindowPainted();
+  }));
+  qtdisplay::ChildView& employees = Child(kEmployeesProcedure);
+  ASSERT_NE(employees.SubWindow(), nullptr);
+  EXPECT_TRUE(Frame().Area().subWindowList().contains(employees.SubWindow()));
+  EXPECT_EQ(employees.SubWindow()->windowTitle(), QStringLiteral("Consulta de Empleados"));
+}
+
+TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
+  auto* hide = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton4));
+  ASSERT_NE(hide, nullptr);
+  QTest::mouseClick(hide, Qt::LeftButton);
+  ASSERT_TRUE(program_->WaitFor([&] { return !TreeShown(); }));
+
+  QMenuBar* bar = Frame().menuBar();
+  QAction* file_title = Frame().Menus().Action(kFileMenu);
+  QMenu* file = file_title->menu();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file_title).center());
+  ASSERT_TRUE(program_->WaitFor([&] { return file->isVisible(); }));
+  // "&Restaurar Arbol" shares its mnemonic with "Configurar Imp&resora", so the keyboard walks to it.
+  QAction* restore = Frame().Menus().Action(kArchivoRestaurarArbol);
+  for (int step = 0; step < 8 && file->activeAction() != restore; ++step) QTest::keyClick(file, Qt::Key_Down);
+  ASSERT_EQ(file->activeAction(), restore);
+  QTest::keyClick(file, Qt::Key_Return);
+  EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
+  EXPECT_EQ(RowTexts().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tobri::testing
