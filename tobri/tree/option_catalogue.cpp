@@ -48,44 +48,33 @@ void OptionCatalogue::BuildOptionTree() {
   }
 }
 
-void OptionCatalogue::BuildAdministrationSection() {
+void OptionCatalogue::AddOptionRows(std::span<const CatalogueOption> options) {
   QPRC& row = rows_.Buffer();
-  SetUp("Administracion", -1, "ADMINISTRACION DE NOMINA");
-  row.PROCESO.Set("");
-  row.MODULO.Set("Administracion");
-  AddOptionRow();
+  for (const CatalogueOption& option : options) {
+    SetUp(option.text, option.level, option.procedure);
+    if (option.process != nullptr) row.PROCESO.Set(option.process);
+    if (option.group != nullptr) row.MODULO.Set(option.group);
+    AddOptionRow();
+  }
+}
 
-  SetUp("Variables Generales de Usuario", 2, "Jorva:BrwVSV");
-  row.PROCESO.Set("Jorva:BrwVSV");
-  row.MODULO.Set("Jorva:BrwVSV");
-  AddOptionRow();
-
-  SetUp("Instalaci\xF3n de Archivos", 2, "Jorva:BrwARH");
-  row.PROCESO.Set("Jorva:BrwARH");
-  row.MODULO.Set("Administracion");
-  AddOptionRow();
-
+void OptionCatalogue::BuildAdministrationSection() {
+  static constexpr CatalogueOption kBeforeSeparator[] = {
+      {"Administracion", -1, "ADMINISTRACION DE NOMINA", "", "Administracion"},
+      {"Variables Generales de Usuario", 2, "Jorva:BrwVSV", "Jorva:BrwVSV", "Jorva:BrwVSV"},
+      {"Instalaci\xF3n de Archivos", 2, "Jorva:BrwARH", "Jorva:BrwARH", "Administracion"},
+  };
+  static constexpr CatalogueOption kAfterSeparator[] = {
+      {"Companias de Acceso", 2, "Adm070", "Adm070", nullptr},
+      {"Administracion de Seguridad", 2, "Adm010", "Adm010", nullptr},
+  };
+  AddOptionRows(kBeforeSeparator);
   AddSeparatorRow();
-
-  SetUp("Companias de Acceso", 2, "Adm070");
-  row.PROCESO.Set("Adm070");
-  AddOptionRow();
-
-  SetUp("Administracion de Seguridad", 2, "Adm010");
-  row.PROCESO.Set("Adm010");
-  AddOptionRow();
+  AddOptionRows(kAfterSeparator);
 }
 
 void OptionCatalogue::BuildSystemSection() {
-  QPRC& row = rows_.Buffer();
-  struct Option {
-    std::string_view text;
-    int level;
-    std::string_view procedure;
-    std::string_view process;
-    std::string_view group;
-  };
-  static constexpr Option kOptions[] = {
+  static constexpr CatalogueOption kOptions[] = {
       {"Vestana", -1, "RESKO:NOMINA", "Tamvu:Nomina", "Tamvu:Nomina"},
       {"Prestamos", 2, "Navro:TreeApp", "Navro:TreeApp", "Prestamos"},
       {"Auxilios", 2, "Bosam:TreeApp", "Bosam:TreeApp", "Auxilios"},
@@ -93,28 +82,16 @@ void OptionCatalogue::BuildSystemSection() {
       {"Campa\xF1" "as de Salud", 2, "Gortm:TreeApp", "Gortm:TreeApp", "Cronogramas"},
       {"Consulta de Empleados", 2, "Pilk:SlcEMP", "Pilk:SlcEMP", "Consultas"},
   };
-  for (const Option& option : kOptions) {
-    SetUp(option.text, option.level, option.procedure);
-    row.PROCESO.Set(option.process);
-    row.MODULO.Set(option.group);
-    AddOptionRow();
-  }
+  AddOptionRows(kOptions);
 }
 
 void OptionCatalogue::BuildHelpSection() {
-  QPRC& row = rows_.Buffer();
-  SetUp("Ayuda", -1, "AYUDASDELSISTEMA");
-  row.PROCESO.Set("MO");
-  row.MODULO.Set("Ayuda");
-  AddOptionRow();
-
-  SetUp("Registro", 2, "Wem:BrwTHY");
-  row.PROCESO.Set("MO");
-  AddOptionRow();
-
-  SetUp("Buscar Ayuda sobre...", 2, "Wem:TreeAyuda");
-  row.PROCESO.Set("MO");
-  AddOptionRow();
+  static constexpr CatalogueOption kOptions[] = {
+      {"Ayuda", -1, "AYUDASDELSISTEMA", "MO", "Ayuda"},
+      {"Registro", 2, "Wem:BrwTHY", "MO", nullptr},
+      {"Buscar Ayuda sobre...", 2, "Wem:TreeAyuda", "MO", nullptr},
+  };
+  AddOptionRows(kOptions);
 }
 
 void OptionCatalogue::AddOptionRow() {

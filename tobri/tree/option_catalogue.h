@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/runtime/queue/queue.h"
@@ -8,6 +9,16 @@
 #include "tobri/tree/option_row.h"
 
 namespace tobri {
+
+// One option as a section builder sets it up. A null process or group is a field the builder leaves
+// alone, so it keeps the value of the row set up before.
+struct CatalogueOption {
+  std::string_view text;
+  int level;
+  std::string_view procedure;
+  const char* process;
+  const char* group;
+};
 
 // The fixed catalogue of the options, built into the tree window's rows through their single record
 // buffer: every field a section builder does not set keeps the value of the row set up before it.
@@ -33,6 +44,7 @@ class OptionCatalogue {
  private:
   // Sets the fields that a builder gives a row; PROCEDIMIENTO is stored upper-cased.
   void SetUp(std::string_view text, int level, std::string_view procedure);
+  void AddOptionRows(std::span<const CatalogueOption> options);
 
   rt::Queue<QPRC>& rows_;
   const rt::FixedText<1>& row_filter_flag_;
