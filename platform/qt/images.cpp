@@ -63,6 +63,11 @@ QPixmap Images::Pixmap(std::string_view name) {
   return pixmap;
 }
 
+void Images::LoadAll() {
+  const QDir folder(QString::fromLatin1(kPrefix));
+  for (const QString& entry : folder.entryList(QDir::Files)) Pixmap(ToCp1252(entry));
+}
+
 QIcon Images::Icon(std::string_view name) {
   const QPixmap pixmap = Pixmap(name);
   return pixmap.isNull() ? QIcon() : QIcon(pixmap);

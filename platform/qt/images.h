@@ -27,6 +27,8 @@ class Images {
   QIcon Icon(std::string_view name);
   // A cursor file keeps its hot spot; other images point with their top-left corner.
   std::optional<QCursor> Cursor(std::string_view name);
+  // Decodes every image the program carries, so that its first windows need not wait for it.
+  void LoadAll();
   // A transparent icon, for a window that has none.
   const QIcon& Blank();
 

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_host.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 #include <chrono>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/qt/control_view.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/frame_view.h"
 #include "platform/qt/program_thread.h"
 #include "platform/qt/qt_display.h"
@@ -114,6 +116,16 @@ class Closer {
   bool failed_ = false;
 };
 
+// While thread 1 initialises and logs in, the Qt thread has nothing to draw yet: it prepares what the
+// first windows will need, the font database with the faces window definitions name, and the
+// program's images.
+void WarmUp(Screen& screen) {
+  FamilyFor("MS Sans Serif");
+  FamilyFor("Arial");
+  QFontMetrics(QApplication::font()).averageCharWidth();
+  screen.GetImages().LoadAll();
+}
+
 class QtHost final : public rt::DisplayHost {
  public:
   // Qt takes only the program's name: it would otherwise rewrite the argument list that thread 1
@@ -139,6 +151,7 @@ class QtHost final : public rt::DisplayHost {
       // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
       // only the program closes its windows.
       screen.OnProgramEnded([] { QCoreApplication::exit(0); });
+      WarmUp(screen);
       Closer closer(options_, screen, display, idle);
       // Qt is up; the program's threads are most likely still opening their first windows. Waiting a
       // moment for them brings the frame up together with its windows instead of empty first.
