@@ -5,18 +5,7 @@
 namespace kev55 {
 namespace {
 
-class AccessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(testing::FillSample(file_));
-    store_ = testing::OpenOrFail(file_);
-    ASSERT_TRUE(store_);
-  }
-
-  testing::TempDirectory directory_;
-  std::filesystem::path file_ = directory_.Path() / "security.db";
-  std::unique_ptr<SecurityStore> store_;
-};
+using AccessTest = testing::SampleStoreTest;
 
 TEST_F(AccessTest, GrantsIgnoreCaseAndTrailingBlanksOfProcedureAndApplication) {
   const Rights expected{1, 2, 3, 4};

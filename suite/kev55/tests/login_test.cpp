@@ -8,18 +8,7 @@ namespace {
 using testing::kAdminPassword;
 using testing::kClerkPassword;
 
-class LoginTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(testing::FillSample(file_));
-    store_ = testing::OpenOrFail(file_);
-    ASSERT_TRUE(store_);
-  }
-
-  testing::TempDirectory directory_;
-  std::filesystem::path file_ = directory_.Path() / "security.db";
-  std::unique_ptr<SecurityStore> store_;
-};
+using LoginTest = testing::SampleStoreTest;
 
 TEST_F(LoginTest, AcceptedLoginBringsTheUsersCompanyAndApplicationValues) {
   const auto values = store_->VerifyLogin("admin", kAdminPassword, "01", "ADM", "NOMINA");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "platform/testing/temp_directory.h"
 
 #include <filesystem>
@@ -31,5 +33,19 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
 
 // Every byte of the file, empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& file);
+
+// A test with the sample store made and open.
+class SampleStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FillSample(file_));
+    store_ = OpenOrFail(file_);
+    ASSERT_TRUE(store_);
+  }
+
+  TempDirectory directory_;
+  std::filesystem::path file_ = directory_.Path() / "security.db";
+  std::unique_ptr<SecurityStore> store_;
+};
 
 }  // namespace kev55::testing

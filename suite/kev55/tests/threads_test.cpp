@@ -17,14 +17,8 @@ namespace {
 // A window thread may use three quarters of its stack; the security calls are a small part of it.
 constexpr std::size_t kLookupStackBudget = testing::kWindowStackBytes * 3 / 4 * TOBRI_STACK_SCALE;
 
-class ThreadsTest : public ::testing::Test {
+class ThreadsTest : public testing::SampleStoreTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(testing::FillSample(file_));
-    store_ = testing::OpenOrFail(file_);
-    ASSERT_TRUE(store_);
-  }
-
   // Every lookup once, counting the answers that are wrong.
   int WrongAnswers() const {
     const SecurityStore& store = *store_;
@@ -40,10 +34,6 @@ class ThreadsTest : public ::testing::Test {
     wrong += store.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "ADM") != "";
     return wrong;
   }
-
-  testing::TempDirectory directory_;
-  std::filesystem::path file_ = directory_.Path() / "security.db";
-  std::unique_ptr<SecurityStore> store_;
 };
 
 TEST_F(ThreadsTest, EightSmallStackThreadsAtOnceGetTheRightAnswers) {
