@@ -4,9 +4,7 @@
 
 namespace classlib {
 
-void WindowResizeClass::Init(std::uint8_t strategy, std::uint8_t keep_minimum_size,
-                             std::uint8_t keep_maximum_size) {
-  strategy_ = strategy;
+void WindowResizeClass::Init(std::uint8_t, std::uint8_t keep_minimum_size, std::uint8_t keep_maximum_size) {
   keep_minimum_ = keep_minimum_size != 0;
   keep_maximum_ = keep_maximum_size != 0;
 }

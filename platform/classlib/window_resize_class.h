@@ -13,6 +13,7 @@ namespace classlib {
 class WindowResizeClass : public WindowComponent {
  public:
   // Not virtual: a derived resizer adds its own initialisation beside it.
+  // Only strategy 0 exists.
   void Init(std::uint8_t strategy, std::uint8_t keep_minimum_size, std::uint8_t keep_maximum_size);
   // Takes each control's position as it is now as the one the strategy starts from.
   void SetParentDefaults();
@@ -22,10 +23,7 @@ class WindowResizeClass : public WindowComponent {
   Level TakeEvent(const rt::Event& event, rt::Window& window) override;
   void Kill() override;
 
-  std::uint8_t Strategy() const { return strategy_; }
-
  private:
-  std::uint8_t strategy_ = 0;
   bool keep_minimum_ = false;
   bool keep_maximum_ = false;
   bool defaults_taken_ = false;

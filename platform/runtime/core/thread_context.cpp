@@ -69,11 +69,6 @@ bool ThreadContext::TakeNotification(NotificationRecord& record) {
   return true;
 }
 
-bool ThreadContext::Closing() const {
-  std::lock_guard lock(mutex_);
-  return closing_;
-}
-
 void ThreadContext::Defer(QueueItem item) { deferred_.push_back(std::move(item)); }
 
 void ThreadContext::Redeliver() {

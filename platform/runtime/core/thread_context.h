@@ -48,7 +48,6 @@ class ThreadContext {
   // Waits for the next item; false once the thread has been asked to close.
   bool Pop(QueueItem& item);
   bool TakeNotification(NotificationRecord& record);
-  bool Closing() const;
   // Items kept back for a window that is not the thread's top window (an owner under a modal window).
   void Defer(QueueItem item);
   void Redeliver();

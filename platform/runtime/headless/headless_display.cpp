@@ -8,7 +8,6 @@ void HeadlessDisplay::Publish(SnapshotPtr snapshot) {
   std::lock_guard lock(mutex_);
   const WindowId id = snapshot->id;
   if (latest_.find(id) == latest_.end()) open_order_.push_back(id);
-  if (record_history_) history_.push_back(snapshot);
   latest_[id] = std::move(snapshot);
 }
 
@@ -89,14 +88,5 @@ bool HeadlessDisplay::IsOpen(WindowId window) const {
   return std::find(open_order_.begin(), open_order_.end(), window) != open_order_.end();
 }
 
-void HeadlessDisplay::RecordHistory(bool on) {
-  std::lock_guard lock(mutex_);
-  record_history_ = on;
-}
-
-std::vector<SnapshotPtr> HeadlessDisplay::History() const {
-  std::lock_guard lock(mutex_);
-  return history_;
-}
 
 }  // namespace rt

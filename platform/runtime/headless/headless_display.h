@@ -42,9 +42,6 @@ class HeadlessDisplay final : public Display {
   // The latest snapshot of an open window, or of a closed one as it was last shown.
   SnapshotPtr Snapshot(WindowId window) const;
   bool IsOpen(WindowId window) const;
-  // Every snapshot ever published, in order, when recording is on (off by default).
-  void RecordHistory(bool on);
-  std::vector<SnapshotPtr> History() const;
 
  private:
   mutable std::mutex mutex_;
@@ -55,8 +52,6 @@ class HeadlessDisplay final : public Display {
   std::function<void(const MessageRequest&)> unexpected_;
   std::vector<MessageRequest> messages_;
   std::vector<StandardActionRecord> actions_;
-  bool record_history_ = false;
-  std::vector<SnapshotPtr> history_;
 };
 
 }  // namespace rt
