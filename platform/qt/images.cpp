@@ -38,34 +38,55 @@ std::optional<QString> Images::PathOf(std::string_view name) {
   return std::nullopt;
 }
 
+QByteArray Images::Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray Images::Read(std::string_view name) {
   const auto path = PathOf(name);
-  if (!path) return {};
-  QFile file(*path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  return path ? Read(*path) : QByteArray();
+}
+
+QImage Images::Decode(QByteArray file) {
+  if (CursorHotSpot(file)) {
+    // A cursor file is an icon file with hot spots; Qt reads it as an icon once it says it is one.
+    file[2] = 1;
+    return QImage::fromData(file, "ICO");
+  }
+  return QImage::fromData(file);
+}
+
+Images::~Images() {
+  if (decoding_.joinable()) decoding_.join();
+}
+
+void Images::DecodeAllInBackground() {
+  if (decoding_.joinable()) return;
+  decoding_ = std::thread([this] {
+    const QDir folder(QString::fromLatin1(kPrefix));
+    for (const QString& entry : folder.entryList(QDir::Files)) {
+      decoded_.emplace(entry.toLower(), Decode(Read(folder.filePath(entry))));
+    }
+  });
+}
+
+void Images::TakeDecoded() {
+  if (!decoding_.joinable()) return;
+  decoding_.join();
+  for (auto& [key, image] : decoded_) loaded_.emplace(key, QPixmap::fromImage(std::move(image)));
+  decoded_.clear();
 }
 
 QPixmap Images::Pixmap(std::string_view name) {
   if (name.empty()) return {};
-  const std::string key(name);
+  TakeDecoded();
+  const QString key = FromCp1252(name).toLower();
   if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
-  QByteArray file = Read(name);
-  QPixmap pixmap;
-  if (CursorHotSpot(file)) {
-    // A cursor file is an icon file with hot spots; Qt reads it as an icon once it says it is one.
-    file[2] = 1;
-    pixmap.loadFromData(file, "ICO");
-  } else {
-    pixmap.loadFromData(file);
-  }
-  if (pixmap.isNull() && reported_.insert(key).second) rt::trace::Write("image missing", key);
+  QPixmap pixmap = QPixmap::fromImage(Decode(Read(name)));
+  if (pixmap.isNull()) rt::trace::Write("image missing", name);
   loaded_.emplace(key, pixmap);
   return pixmap;
-}
-
-void Images::LoadAll() {
-  const QDir folder(QString::fromLatin1(kPrefix));
-  for (const QString& entry : folder.entryList(QDir::Files)) Pixmap(ToCp1252(entry));
 }
 
 QIcon Images::Icon(std::string_view name) {

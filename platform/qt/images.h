@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace qtdisplay {
 
@@ -22,22 +23,38 @@ class Images {
  public:
   static constexpr const char* kPrefix = ":/images/";
 
+  Images() = default;
+  // Waits for a decoding still running.
+  ~Images();
+  Images(const Images&) = delete;
+  Images& operator=(const Images&) = delete;
+
   // Null when the name is empty or the image is missing.
   QPixmap Pixmap(std::string_view name);
   QIcon Icon(std::string_view name);
   // A cursor file keeps its hot spot; other images point with their top-left corner.
   std::optional<QCursor> Cursor(std::string_view name);
-  // Decodes every image the program carries, so that its first windows need not wait for it.
-  void LoadAll();
+  // Decodes every image the program carries on a thread of its own, so that the first windows find
+  // them ready; the first image asked for waits for that decoding to end. Called once the
+  // application object exists, as decoding may load Qt's image plugins.
+  void DecodeAllInBackground();
   // A transparent icon, for a window that has none.
   const QIcon& Blank();
 
  private:
-  std::optional<QString> PathOf(std::string_view name);
-  QByteArray Read(std::string_view name);
+  static std::optional<QString> PathOf(std::string_view name);
+  static QByteArray Read(const QString& path);
+  static QByteArray Read(std::string_view name);
+  // The image of a file's data: a cursor file's first image, or whatever Qt reads it as.
+  static QImage Decode(QByteArray file);
+  // Pixmaps are made on the Qt thread only.
+  void TakeDecoded();
 
-  std::map<std::string, QPixmap> loaded_;
-  std::set<std::string> reported_;
+  // Keyed by the name in lower case, as names match without regard to case.
+  std::map<QString, QPixmap> loaded_;
+  // Owned by the decoding thread until it has been joined.
+  std::map<QString, QImage> decoded_;
+  std::thread decoding_;
   QIcon blank_;
 };
 

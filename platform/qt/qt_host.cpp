@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/qt/control_view.h"
+#include "platform/qt/fontconfig_preload.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_view.h"
 #include "platform/qt/program_thread.h"
@@ -117,13 +118,14 @@ class Closer {
 };
 
 // While thread 1 initialises and logs in, the Qt thread has nothing to draw yet: it prepares what the
-// first windows will need, the font database with the faces window definitions name, and the
-// program's images.
-void WarmUp(Screen& screen) {
+// first windows will need, the font database with the faces window definitions name, while the
+// program's images are decoded beside it.
+void WarmUp(Screen& screen, FontconfigPreload& fontconfig) {
+  screen.GetImages().DecodeAllInBackground();
+  fontconfig.Wait();
   FamilyFor("MS Sans Serif");
   FamilyFor("Arial");
   QFontMetrics(QApplication::font()).averageCharWidth();
-  screen.GetImages().LoadAll();
 }
 
 class QtHost final : public rt::DisplayHost {
@@ -137,6 +139,7 @@ class QtHost final : public rt::DisplayHost {
 
   int Run(const std::function<int()>& thread1) override {
     if (!LocalXServerAnswers()) return 0;
+    FontconfigPreload fontconfig;
     QtDisplay display;
     rt::IdleTracker idle;
     // Thread 1 starts at once: what it publishes while Qt comes up waits for the screen.
@@ -151,7 +154,7 @@ class QtHost final : public rt::DisplayHost {
       // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
       // only the program closes its windows.
       screen.OnProgramEnded([] { QCoreApplication::exit(0); });
-      WarmUp(screen);
+      WarmUp(screen, fontconfig);
       Closer closer(options_, screen, display, idle);
       // Qt is up; the program's threads are most likely still opening their first windows. Waiting a
       // moment for them brings the frame up together with its windows instead of empty first.

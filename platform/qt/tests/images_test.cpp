@@ -21,6 +21,20 @@ TEST(ImagesTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(images.Pixmap("Wallpaper.JPG").size(), QSize(240, 156));
 }
 
+TEST(ImagesTest, ImagesDecodedInTheBackgroundAreTheImagesAskedFor) {
+  Images on_demand;
+  Images decoded;
+  decoded.DecodeAllInBackground();
+  for (const char* name : {"PLUS.ICO", "hand.cur", "wallpaper.jpg"}) {
+    SCOPED_TRACE(name);
+    const QImage expected = on_demand.Pixmap(name).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(decoded.Pixmap(name).toImage(), expected);
+  }
+  EXPECT_EQ(decoded.Cursor("hand.cur")->hotSpot(), QPoint(8, 1));
+  EXPECT_TRUE(decoded.Pixmap("missing.ico").isNull());
+}
+
 TEST(ImagesTest, ACursorKeepsItsHotSpot) {
   Images images;
   const auto cursor = images.Cursor("hand.cur");
