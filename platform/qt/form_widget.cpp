@@ -108,7 +108,9 @@ bool FormWidget::Show(const rt::SnapshotPtr& shown) {
     ShowLook(widget, control);
     if (auto* sheet = dynamic_cast<SheetControl*>(&view)) sheet->ShowTabs(tabs[control.field]);
     view.ShowState(control);
-    widget.setGeometry(units_.Pixels(control.at, widget.sizeHint()));
+    // A preferred size lays the control's text out: only a default width or height asks for it.
+    const bool sized = control.at.width != rt::kDefaultSize && control.at.height != rt::kDefaultSize;
+    widget.setGeometry(units_.Pixels(control.at, sized ? QSize() : widget.sizeHint()));
   }
 
   // The owner of a prompt's mnemonic is the control defined after it, as on the old desktop.
