@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiSubWindow>
 
 #include "platform/qt/fonts.h"
@@ -46,7 +47,7 @@ void FrameView::Show(const rt::WindowSnapshot& snapshot) {
   }
   if (!shown_ || snapshot.wallpaper != wallpaper_) {
     wallpaper_ = snapshot.wallpaper;
-    area_->SetWallpaper(images_.Pixmap(wallpaper_));
+    area_->SetWallpaper(images_.Image(wallpaper_));
   }
   menus_.Show(snapshot.menus);
   zones_.Show(snapshot, units_);
@@ -57,6 +58,11 @@ void FrameView::Show(const rt::WindowSnapshot& snapshot) {
     applying_ = false;
   }
   reveal_ = !snapshot.hidden && !isVisible();
+  if (reveal_) {
+    // Laid out now, the wallpaper's size is known while the frame's windows are still being made.
+    layout()->activate();
+    area_->PrepareFirstPaint();
+  }
   if (snapshot.hidden) hide();
   shown_ = true;
 }

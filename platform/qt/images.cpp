@@ -2,6 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/text.h"
 #include "platform/runtime/core/trace.h"
@@ -58,35 +63,49 @@ QImage Images::Decode(QByteArray file) {
 }
 
 Images::~Images() {
-  if (decoding_.joinable()) decoding_.join();
+  for (std::thread& decoder : decoders_) decoder.join();
 }
 
 void Images::DecodeAllInBackground() {
-  if (decoding_.joinable()) return;
-  decoding_ = std::thread([this] {
-    const QDir folder(QString::fromLatin1(kPrefix));
-    for (const QString& entry : folder.entryList(QDir::Files)) {
-      decoded_.emplace(entry.toLower(), Decode(Read(folder.filePath(entry))));
-    }
-  });
+  if (!decoders_.empty()) return;
+  struct Work {
+    std::vector<std::pair<QString, std::promise<QImage>>> images;
+    std::atomic<std::size_t> next{0};
+  };
+  auto work = std::make_shared<Work>();
+  const QDir folder(QString::fromLatin1(kPrefix));
+  for (const QFileInfo& entry : folder.entryInfoList(QDir::Files, QDir::Size)) {
+    std::promise<QImage> decoded;
+    images_.emplace(entry.fileName().toLower(), decoded.get_future().share());
+    work->images.emplace_back(entry.filePath(), std::move(decoded));
+  }
+  // The largest first: a wallpaper takes about as long as every icon together, so with two threads
+  // the last image is ready about as soon as the largest one alone.
+  for (int i = 0; i < 2; ++i) {
+    decoders_.emplace_back([work] {
+      for (std::size_t at; (at = work->next++) < work->images.size();) {
+        auto& [path, decoded] = work->images[at];
+        decoded.set_value(Decode(Read(path)));
+      }
+    });
+  }
 }
 
-void Images::TakeDecoded() {
-  if (!decoding_.joinable()) return;
-  decoding_.join();
-  for (auto& [key, image] : decoded_) loaded_.emplace(key, QPixmap::fromImage(std::move(image)));
-  decoded_.clear();
+std::shared_future<QImage> Images::Image(std::string_view name) {
+  const QString key = FromCp1252(name).toLower();
+  if (auto it = images_.find(key); it != images_.end()) return it->second;
+  std::promise<QImage> decoded;
+  QImage image = name.empty() ? QImage() : Decode(Read(name));
+  if (image.isNull() && !name.empty()) rt::trace::Write("image missing", name);
+  decoded.set_value(std::move(image));
+  return images_.emplace(key, decoded.get_future().share()).first->second;
 }
 
 QPixmap Images::Pixmap(std::string_view name) {
   if (name.empty()) return {};
-  TakeDecoded();
   const QString key = FromCp1252(name).toLower();
-  if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
-  QPixmap pixmap = QPixmap::fromImage(Decode(Read(name)));
-  if (pixmap.isNull()) rt::trace::Write("image missing", name);
-  loaded_.emplace(key, pixmap);
-  return pixmap;
+  if (auto it = pixmaps_.find(key); it != pixmaps_.end()) return it->second;
+  return pixmaps_.emplace(key, QPixmap::fromImage(Image(name).get())).first->second;
 }
 
 QIcon Images::Icon(std::string_view name) {

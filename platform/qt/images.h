@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace qtdisplay {
 
@@ -31,11 +33,13 @@ class Images {
 
   // Null when the name is empty or the image is missing.
   QPixmap Pixmap(std::string_view name);
+  // The image itself, perhaps still being decoded: what another thread can wait for and work on.
+  std::shared_future<QImage> Image(std::string_view name);
   QIcon Icon(std::string_view name);
   // A cursor file keeps its hot spot; other images point with their top-left corner.
   std::optional<QCursor> Cursor(std::string_view name);
-  // Decodes every image the program carries on a thread of its own, so that the first windows find
-  // them ready; the first image asked for waits for that decoding to end. Called once the
+  // Decodes every image the program carries on threads of their own, so that the first windows find
+  // them ready; an image asked for before waits for its own decoding only. Called once the
   // application object exists, as decoding may load Qt's image plugins.
   void DecodeAllInBackground();
   // A transparent icon, for a window that has none.
@@ -47,14 +51,11 @@ class Images {
   static QByteArray Read(std::string_view name);
   // The image of a file's data: a cursor file's first image, or whatever Qt reads it as.
   static QImage Decode(QByteArray file);
-  // Pixmaps are made on the Qt thread only.
-  void TakeDecoded();
-
-  // Keyed by the name in lower case, as names match without regard to case.
-  std::map<QString, QPixmap> loaded_;
-  // Owned by the decoding thread until it has been joined.
-  std::map<QString, QImage> decoded_;
-  std::thread decoding_;
+  // Both keyed by the name in lower case, as names match without regard to case. Pixmaps are made on
+  // the Qt thread only, from the images.
+  std::map<QString, std::shared_future<QImage>> images_;
+  std::map<QString, QPixmap> pixmaps_;
+  std::vector<std::thread> decoders_;
   QIcon blank_;
 };
 

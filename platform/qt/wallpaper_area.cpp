@@ -1,26 +1,49 @@
 #include "platform/qt/wallpaper_area.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace qtdisplay {
+namespace {
+
+QImage Scaled(const QImage& wallpaper, QSize size) {
+  return wallpaper.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
 
 WallpaperArea::WallpaperArea(std::function<void()> painted, QWidget* parent)
     : QMdiArea(parent), painted_(std::move(painted)) {}
 
-void WallpaperArea::SetWallpaper(const QPixmap& wallpaper) {
-  wallpaper_ = wallpaper;
+void WallpaperArea::SetWallpaper(std::shared_future<QImage> wallpaper) {
+  pending_ = {};
+  wallpaper_ = std::move(wallpaper);
   scaled_ = QPixmap();
   viewport()->update();
 }
 
+void WallpaperArea::PrepareFirstPaint() {
+  // A hidden area's viewport is laid out only when it is shown; without scroll bars it fills the area.
+  const QSize size = contentsRect().size();
+  if (!wallpaper_.valid() || pending_.valid() || size.isEmpty() || scaled_.size() == size) return;
+  pending_size_ = size;
+  pending_ = std::async(std::launch::async, [wallpaper = wallpaper_, size] {
+    const QImage& image = wallpaper.get();
+    return image.isNull() ? QImage() : Scaled(image, size);
+  });
+}
+
 void WallpaperArea::paintEvent(QPaintEvent* event) {
-  if (wallpaper_.isNull()) {
+  const QSize size = viewport()->size();
+  if (pending_.valid()) {
+    QImage prepared = pending_.get();
+    if (pending_size_ == size) scaled_ = QPixmap::fromImage(std::move(prepared));
+  }
+  if (!wallpaper_.valid() || wallpaper_.get().isNull()) {
     QMdiArea::paintEvent(event);
   } else {
     // Scaling once per size keeps repaints (a child window dragged across) cheap.
-    if (scaled_.size() != viewport()->size()) {
-      scaled_ = wallpaper_.scaled(viewport()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    if (scaled_.size() != size) scaled_ = QPixmap::fromImage(Scaled(wallpaper_.get(), size));
     QPainter painter(viewport());
     painter.drawPixmap(0, 0, scaled_);
   }
