@@ -1,6 +1,7 @@
 #include "platform/qt/qt_host.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QTimer>
 #include <chrono>
@@ -118,11 +119,13 @@ class Closer {
 };
 
 // While thread 1 initialises and logs in, the Qt thread has nothing to draw yet: it prepares what the
-// first windows will need, the font database with the faces window definitions name, while the
-// program's images are decoded beside it.
-void WarmUp(Screen& screen, FontconfigPreload& fontconfig) {
+// first windows will need, the font database, while the program's images are decoded beside it, and
+// then, unless the first windows are already waiting to be drawn, the faces window definitions name.
+void WarmUp(Screen& screen, FontconfigPreload& fontconfig, const QtDisplay& display) {
   screen.GetImages().DecodeAllInBackground();
   fontconfig.Wait();
+  QFontDatabase::families();
+  if (display.HasPendingWork()) return;
   FamilyFor("MS Sans Serif");
   FamilyFor("Arial");
   QFontMetrics(QApplication::font()).averageCharWidth();
@@ -154,7 +157,7 @@ class QtHost final : public rt::DisplayHost {
       // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
       // only the program closes its windows.
       screen.OnProgramEnded([] { QCoreApplication::exit(0); });
-      WarmUp(screen, fontconfig);
+      WarmUp(screen, fontconfig, display);
       Closer closer(options_, screen, display, idle);
       // Qt is up; the program's threads are most likely still opening their first windows. Waiting a
       // moment for them brings the frame up together with its windows instead of empty first.
