@@ -50,6 +50,19 @@ print(f"{store} store: menu median {menu:7.2f} ms, bare median {bare:6.2f} ms ov
 PY
 done
 
+# The floor that no overlap can lower: the program pointed at a local X display that does not answer
+# ends once its libraries are loaded and initialised, before thread 1 starts.
+free_display=97
+while [[ -e /tmp/.X11-unix/X$free_display ]]; do free_display=$((free_display + 1)); done
+(
+  cd "$work/cheap"
+  env -u QT_QPA_PLATFORM DISPLAY=":$free_display" hyperfine -N --warmup 5 --runs 100 \
+    --export-json "$work/load.json" "$tobri ${login[*]}" >/dev/null 2>&1
+)
+python3 -c 'import json, statistics, sys
+times = json.load(open(sys.argv[1]))["results"][0]["times"]
+print(f"loading alone (no display answers): median {statistics.median(times) * 1000:.2f} ms over {len(times)} runs")' "$work/load.json"
+
 peak() {  # label, working directory, command...
   local label=$1 dir=$2 peaks=()
   shift 2
