@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <atomic>
 #include <memory>
+#include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,14 +64,30 @@ QImage Images::Decode(QByteArray file) {
   return QImage::fromData(file);
 }
 
+QImage Images::DecodeOrNothing(const QByteArray& file, std::string_view name) {
+  QImage image;
+  try {
+    image = Decode(file);
+  } catch (const std::bad_alloc&) {
+    image = QImage();
+  }
+  if (image.isNull()) rt::trace::Write("image missing", name);
+  return image;
+}
+
 Images::~Images() {
   for (std::thread& decoder : decoders_) decoder.join();
 }
 
 void Images::DecodeAllInBackground() {
   if (!decoders_.empty()) return;
+  struct Image {
+    QString path;
+    std::string name;
+    std::promise<QImage> decoded;
+  };
   struct Work {
-    std::vector<std::pair<QString, std::promise<QImage>>> images;
+    std::vector<Image> images;
     std::atomic<std::size_t> next{0};
   };
   auto work = std::make_shared<Work>();
@@ -77,15 +95,15 @@ void Images::DecodeAllInBackground() {
   for (const QFileInfo& entry : folder.entryInfoList(QDir::Files, QDir::Size)) {
     std::promise<QImage> decoded;
     images_.emplace(entry.fileName().toLower(), decoded.get_future().share());
-    work->images.emplace_back(entry.filePath(), std::move(decoded));
+    work->images.push_back({entry.filePath(), ToCp1252(entry.fileName()), std::move(decoded)});
   }
   // The largest first: a wallpaper takes about as long as every icon together, so with two threads
   // the last image is ready about as soon as the largest one alone.
   for (int i = 0; i < 2; ++i) {
     decoders_.emplace_back([work] {
       for (std::size_t at; (at = work->next++) < work->images.size();) {
-        auto& [path, decoded] = work->images[at];
-        decoded.set_value(Decode(Read(path)));
+        Image& image = work->images[at];
+        image.decoded.set_value(DecodeOrNothing(Read(image.path), image.name));
       }
     });
   }
@@ -95,9 +113,7 @@ std::shared_future<QImage> Images::Image(std::string_view name) {
   const QString key = FromCp1252(name).toLower();
   if (auto it = images_.find(key); it != images_.end()) return it->second;
   std::promise<QImage> decoded;
-  QImage image = name.empty() ? QImage() : Decode(Read(name));
-  if (image.isNull() && !name.empty()) rt::trace::Write("image missing", name);
-  decoded.set_value(std::move(image));
+  decoded.set_value(name.empty() ? QImage() : DecodeOrNothing(Read(name), name));
   return images_.emplace(key, decoded.get_future().share()).first->second;
 }
 

@@ -19,8 +19,8 @@ namespace qtdisplay {
 // Images named by window definitions (icons, wallpapers, cursors) live in Qt's resource system under
 // ":/images/", so a program finds them whatever folder it runs from. A program brings its own by
 // compiling a resource file whose prefix is "/images" into itself; names match without regard to
-// case, as the definitions were written for a file system that ignores it. A missing image draws as
-// nothing and is written to the trace once per name.
+// case, as the definitions were written for a file system that ignores it. A missing image, or one
+// that cannot be decoded, draws as nothing and is written to the trace once per name.
 class Images {
  public:
   static constexpr const char* kPrefix = ":/images/";
@@ -39,8 +39,8 @@ class Images {
   // A cursor file keeps its hot spot; other images point with their top-left corner.
   std::optional<QCursor> Cursor(std::string_view name);
   // Decodes every image the program carries on threads of their own, so that the first windows find
-  // them ready; an image asked for before waits for its own decoding only. Called once the
-  // application object exists, as decoding may load Qt's image plugins.
+  // them ready; an image asked for sooner waits until it is decoded, not for all of them. Called once
+  // the application object exists, as decoding may load Qt's image plugins.
   void DecodeAllInBackground();
   // A transparent icon, for a window that has none.
   const QIcon& Blank();
@@ -51,6 +51,8 @@ class Images {
   static QByteArray Read(std::string_view name);
   // The image of a file's data: a cursor file's first image, or whatever Qt reads it as.
   static QImage Decode(QByteArray file);
+  // Null, and traced, when the data is no image or there is no memory to decode it.
+  static QImage DecodeOrNothing(const QByteArray& file, std::string_view name);
   // Both keyed by the name in lower case, as names match without regard to case. Pixmaps are made on
   // the Qt thread only, from the images.
   std::map<QString, std::shared_future<QImage>> images_;

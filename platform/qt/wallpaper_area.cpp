@@ -1,6 +1,7 @@
 #include "platform/qt/wallpaper_area.h"
 
 #include <QPainter>
+#include <system_error>
 #include <utility>
 
 namespace qtdisplay {
@@ -27,10 +28,14 @@ void WallpaperArea::PrepareFirstPaint() {
   const QSize size = contentsRect().size();
   if (!wallpaper_.valid() || pending_.valid() || size.isEmpty() || scaled_.size() == size) return;
   pending_size_ = size;
-  pending_ = std::async(std::launch::async, [wallpaper = wallpaper_, size] {
-    const QImage& image = wallpaper.get();
-    return image.isNull() ? QImage() : Scaled(image, size);
-  });
+  try {
+    pending_ = std::async(std::launch::async, [wallpaper = wallpaper_, size] {
+      const QImage& image = wallpaper.get();
+      return image.isNull() ? QImage() : Scaled(image, size);
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: the first paint scales the wallpaper itself.
+  }
 }
 
 void WallpaperArea::paintEvent(QPaintEvent* event) {

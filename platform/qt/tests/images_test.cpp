@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +57,11 @@ TEST(ImagesTest, OnlyACursorFileHasAHotSpot) {
   EXPECT_EQ(CursorHotSpot(QByteArray("\0\0\2\0", 4)), std::nullopt);
 }
 
-TEST(ImagesTest, AMissingImageIsNothingAndIsTracedOnce) {
+// Whether or not the program's images were decoded in the background, an image that is missing or
+// cannot be decoded draws as nothing and the trace says so once.
+class NothingToDrawTest : public testing::TestWithParam<bool> {};
+
+TEST_P(NothingToDrawTest, IsNothingAndIsTracedOnce) {
   const std::filesystem::path trace =
       std::filesystem::temp_directory_path() / ("qt_images_trace_" + std::to_string(::getpid()) + ".log");
   std::filesystem::remove(trace);
@@ -63,9 +69,14 @@ TEST(ImagesTest, AMissingImageIsNothingAndIsTracedOnce) {
   rt::trace::Open();
   {
     Images images;
-    EXPECT_TRUE(images.Pixmap("missing.ico").isNull());
-    EXPECT_TRUE(images.Icon("missing.ico").isNull());
-    EXPECT_FALSE(images.Cursor("missing.ico").has_value());
+    if (GetParam()) images.DecodeAllInBackground();
+    for (const char* name : {"missing.ico", "BROKEN.jpg"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(images.Pixmap(name).isNull());
+      EXPECT_TRUE(images.Icon(name).isNull());
+      EXPECT_FALSE(images.Cursor(name).has_value());
+      EXPECT_TRUE(images.Image(name).get().isNull());
+    }
     EXPECT_TRUE(images.Pixmap("").isNull());
   }
   rt::trace::Close();
@@ -73,10 +84,22 @@ TEST(ImagesTest, AMissingImageIsNothingAndIsTracedOnce) {
   std::ifstream in(trace);
   std::string line;
   int missing = 0;
-  while (std::getline(in, line)) missing += line.find("image missing missing.ico") != std::string::npos;
+  int broken = 0;
+  // The name as a window asked for it, or as the program's file has it.
+  while (std::getline(in, line)) {
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    missing += line.find("image missing missing.ico") != std::string::npos;
+    broken += line.find("image missing broken.jpg") != std::string::npos;
+  }
   EXPECT_EQ(missing, 1);
+  EXPECT_EQ(broken, 1);
   std::filesystem::remove(trace);
 }
+
+INSTANTIATE_TEST_SUITE_P(Decoding, NothingToDrawTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return row.param ? "InTheBackground" : "OnDemand";
+                         });
 
 }  // namespace
 }  // namespace qtdisplay
