@@ -69,7 +69,7 @@ QImage Images::DecodeOrNothing(const QByteArray& file, std::string_view name) {
   try {
     image = Decode(file);
   } catch (const std::bad_alloc&) {
-    image = QImage();
+    // Without the memory to decode it, the image draws as nothing, as a missing one does.
   }
   if (image.isNull()) rt::trace::Write("image missing", name);
   return image;

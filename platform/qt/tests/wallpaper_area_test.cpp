@@ -13,7 +13,8 @@ namespace {
 
 void ExpectDrawnAsScaled(WallpaperArea& area, const QImage& wallpaper) {
   const QImage drawn = area.viewport()->grab().toImage();
-  const QImage expected = wallpaper.scaled(area.viewport()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage expected =
+      wallpaper.scaled(area.viewport()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   ASSERT_EQ(drawn.size(), expected.size());
   for (const QPoint at : {QPoint(1, 1), QPoint(drawn.width() / 2, drawn.height() / 2),
                           QPoint(drawn.width() - 2, drawn.height() - 2)}) {
