@@ -80,18 +80,22 @@ const std::vector<Command>& Commands() {
        "set-control-rule <store> <application> <procedure> <control> <group> <restriction> "
        "<visibility>",
        "restrict a control of a procedure for a group",
-       "<restriction> is 1 (always restricted) or 2 (restricted while a record is changed); "
-       "<visibility> D keeps a restricted control visible but disabled. Each is one character. "
-       "Control names are compared exactly.",
+       "<restriction> is 1 (always restricted) or 2 (restricted while the window changes a "
+       "record); any other character restricts nothing. <visibility> is one character, or \"\" "
+       "for none: under 1, D keeps the control visible but disabled and anything else hides it; "
+       "under 2, any visibility disables it and none leaves it as it is. Control names are "
+       "compared exactly, case included. Setting a rule again replaces it; a window reads its "
+       "rules when it opens.",
        {},
        SetControlRule},
       {"list",
        {"store", "kind"},
-       {},
-       "list <store> companies|users|applications|grants|rules|control-rules",
+       {"procedure"},
+       "list <store> companies|users|applications|grants|rules|control-rules [--procedure P]",
        "show what a store holds",
-       "Prints one entry per line, tab-separated, under a header line. Password hashes are never "
-       "shown.",
+       "Prints one entry per line, tab-separated, under a header line. --procedure keeps the "
+       "grants, rules or control rules of one procedure, compared without regard to case and "
+       "trailing blanks. Password hashes are never shown.",
        {},
        ListStore},
   };

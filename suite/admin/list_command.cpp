@@ -6,6 +6,7 @@
 
 #include "platform/runtime/text/codepage.h"
 #include "suite/admin/store_access.h"
+#include "suite/kev55/store_names.h"
 
 namespace admin {
 namespace {
@@ -45,7 +46,21 @@ std::string Joined(const std::vector<std::string>& items) {
   return joined;
 }
 
-void ListCompanies(const kev55::SecurityStore& store) {
+// Which entries to print: all of them, or those of one procedure, compared as the store compares
+// procedure names.
+class ProcedureFilter {
+ public:
+  explicit ProcedureFilter(const std::string& utf8)
+      : key_(utf8.empty() ? std::string() : kev55::FoldedName(rt::Cp1252FromUtf8(utf8))) {}
+  bool Keeps(const std::string& procedure) const {
+    return key_.empty() || kev55::FoldedName(procedure) == key_;
+  }
+
+ private:
+  std::string key_;
+};
+
+void ListCompanies(const kev55::SecurityStore& store, const ProcedureFilter&) {
   std::vector<kev55::Company> companies;
   Check(store.ListCompanies(companies));
   std::cout << "code\tname\tnit\tpath\tlibrary-path\n";
@@ -53,7 +68,7 @@ void ListCompanies(const kev55::SecurityStore& store) {
     Line() << c.code << c.name << c.nit << c.data_path << c.library_path;
 }
 
-void ListUsers(const kev55::SecurityStore& store) {
+void ListUsers(const kev55::SecurityStore& store, const ProcedureFilter&) {
   std::vector<kev55::UserEntry> users;
   Check(store.ListUsers(users));
   std::cout << "name\tgroup\ttimer\ttitle-style\twallpaper\thide-tree\tcompanies\n";
@@ -63,36 +78,40 @@ void ListUsers(const kev55::SecurityStore& store) {
   }
 }
 
-void ListApplications(const kev55::SecurityStore& store) {
+void ListApplications(const kev55::SecurityStore& store, const ProcedureFilter&) {
   std::vector<kev55::Application> applications;
   Check(store.ListApplications(applications));
   std::cout << "code\tversion\n";
   for (const auto& a : applications) Line() << a.code << a.version;
 }
 
-void ListGrants(const kev55::SecurityStore& store) {
+void ListGrants(const kev55::SecurityStore& store, const ProcedureFilter& filter) {
   std::vector<kev55::GrantEntry> grants;
   Check(store.ListGrants(grants));
   std::cout << "user\tapplication\tprocedure\tadd\tchange\tdelete\tview-only\n";
   for (const auto& g : grants) {
+    if (!filter.Keeps(g.procedure)) continue;
     Line() << g.user << g.application << g.procedure << static_cast<long>(g.rights.add)
            << static_cast<long>(g.rights.change) << static_cast<long>(g.rights.remove)
            << static_cast<long>(g.rights.view_only);
   }
 }
 
-void ListRules(const kev55::SecurityStore& store) {
+void ListRules(const kev55::SecurityStore& store, const ProcedureFilter& filter) {
   std::vector<kev55::RulesFlagEntry> flags;
   Check(store.ListRulesFlags(flags));
   std::cout << "application\tprocedure\tflag\n";
-  for (const auto& f : flags) Line() << f.application << f.procedure << f.flag;
+  for (const auto& f : flags) {
+    if (filter.Keeps(f.procedure)) Line() << f.application << f.procedure << f.flag;
+  }
 }
 
-void ListControlRules(const kev55::SecurityStore& store) {
+void ListControlRules(const kev55::SecurityStore& store, const ProcedureFilter& filter) {
   std::vector<kev55::ControlRuleEntry> rules;
   Check(store.ListControlRules(rules));
   std::cout << "application\tprocedure\tcontrol\tgroup\trestriction\tvisibility\n";
   for (const auto& r : rules) {
+    if (!filter.Keeps(r.procedure)) continue;
     Line() << r.application << r.procedure << r.control << r.group << r.restriction << r.visibility;
   }
 }
@@ -101,19 +120,24 @@ void ListControlRules(const kev55::SecurityStore& store) {
 
 void ListStore(const Arguments& arguments) {
   const std::string& kind = arguments.positional[1];
+  const std::string& procedure = arguments.Option("procedure", std::string());
   const struct {
     const char* kind;
-    void (*list)(const kev55::SecurityStore&);
+    bool by_procedure;
+    void (*list)(const kev55::SecurityStore&, const ProcedureFilter&);
   } kinds[] = {
-      {"companies", ListCompanies}, {"users", ListUsers}, {"applications", ListApplications},
-      {"grants", ListGrants},       {"rules", ListRules}, {"control-rules", ListControlRules},
+      {"companies", false, ListCompanies},     {"users", false, ListUsers},
+      {"applications", false, ListApplications}, {"grants", true, ListGrants},
+      {"rules", true, ListRules},              {"control-rules", true, ListControlRules},
   };
   for (const auto& entry : kinds) {
-    if (kind == entry.kind) {
-      const auto store = OpenStore(arguments.positional[0]);
-      entry.list(*store);
-      return;
+    if (kind != entry.kind) continue;
+    if (!entry.by_procedure && arguments.options.contains("procedure")) {
+      throw UsageError("--procedure applies to grants, rules and control-rules, not to " + kind);
     }
+    const auto store = OpenStore(arguments.positional[0]);
+    entry.list(*store, ProcedureFilter(procedure));
+    return;
   }
   throw UsageError(
       "list shows companies, users, applications, grants, rules or control-rules, not '" + kind +

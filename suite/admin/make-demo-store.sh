@@ -59,7 +59,13 @@ done
 for procedure in "${clerk_procedures[@]}"; do
   run grant "$building" clerk NOMINA "$procedure" --rights 1,1,1,1
 done
+# Both windows have control rules: the clerk's "Definidos por Usuario" is disabled; the guest's is
+# hidden and the guest's "Configurar Impresora" disabled; the administrator's group has none.
+run set-rules "$building" NOMINA "Tobri:Frame" 1
 run set-rules "$building" NOMINA "Tobri:TreeApp" 1
+run set-control-rule "$building" NOMINA "Tobri:TreeApp" "?Button1" USR 1 D
+run set-control-rule "$building" NOMINA "Tobri:TreeApp" "?Button1" INV 1 S
+run set-control-rule "$building" NOMINA "Tobri:Frame" "?PrintSetup" INV 1 D
 
 # The new store is complete and closed. A log left beside the old store would be read into the
 # new one, so it goes first.

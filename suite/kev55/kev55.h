@@ -26,7 +26,8 @@ const SecurityStore* Store();
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure);
 // "1" when the procedure has finer rules (per control, or per option row).
 std::string LEERSPR(std::string application, std::string procedure);
-// The control's restriction and visibility for the group, two characters, or empty.
+// The control's restriction and visibility for the group as the store keeps them (two characters,
+// or one when the rule has no visibility), or empty.
 std::string LEERSCC(std::string application, std::string procedure, std::string control,
                     std::string group, std::optional<std::uint8_t> unused = std::nullopt);
 

@@ -58,8 +58,8 @@ class SecurityStore {
                               std::string_view procedure) const;
   // The procedure's rules flag; empty when it has none.
   std::string RulesFlag(std::string_view application, std::string_view procedure) const;
-  // The control's restriction followed by its visibility, two characters; empty when the group
-  // has no rule for the control.
+  // The control's restriction followed by its visibility, as they were stored: two characters, or
+  // one for a rule without a visibility; empty when the group has no rule for the control.
   std::string ControlRule(std::string_view application, std::string_view procedure,
                           std::string_view control, std::string_view group) const;
 

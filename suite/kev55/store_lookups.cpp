@@ -12,8 +12,6 @@ std::uint8_t Byte(long long value) {
   return static_cast<std::uint8_t>(std::clamp<long long>(value, 0, 255));
 }
 
-char FirstOrBlank(const std::string& text) { return text.empty() ? ' ' : text.front(); }
-
 // What the login query found for the user, copied out so that the password is checked after the
 // store's lock is released: an Argon2id check takes long and must not hold up other threads.
 struct LoginRow {
@@ -100,7 +98,7 @@ std::string SecurityStore::ControlRule(std::string_view application, std::string
       SQLITE_ROW) {
     return {};
   }
-  return {FirstOrBlank(use.Text(0)), FirstOrBlank(use.Text(1))};
+  return use.Text(0) + use.Text(1);
 }
 
 }  // namespace kev55

@@ -94,7 +94,8 @@ struct RulesFlagEntry {
   std::string flag;
 };
 
-// Restriction and visibility are one character each: the pair a window reads for the control.
+// Restriction and visibility are one character each, the visibility possibly none: the pair a
+// window reads for the control.
 struct ControlRuleEntry {
   std::string application;
   std::string procedure;

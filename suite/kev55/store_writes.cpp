@@ -12,12 +12,12 @@ bool IsDuplicate(int result) {
   return result == SQLITE_CONSTRAINT_PRIMARYKEY || result == SQLITE_CONSTRAINT_UNIQUE;
 }
 
-// A one-character field of a rule: blank when left empty, refused when longer.
-bool OneCharacter(std::string_view text, std::string& out) {
-  const std::string plain = PlainName(text);
-  if (plain.size() > 1) return false;
-  out = plain.empty() ? " " : plain;
-  return true;
+// A rule's restriction is one character and its visibility one character or none; a rule without a
+// visibility is kept without one, so that the window reads back the one character it was given.
+bool RuleCharacters(const ControlRuleEntry& rule, std::string& restriction, std::string& visibility) {
+  restriction = PlainName(rule.restriction);
+  visibility = PlainName(rule.visibility);
+  return restriction.size() == 1 && visibility.size() <= 1;
 }
 
 }  // namespace
@@ -208,9 +208,8 @@ Status SecurityStore::SetControlRules(std::span<const ControlRuleEntry> rules) {
       if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
       if (rule.control.empty()) return Status::Failed("a control name may not be empty");
       if (group.empty()) return Status::Failed("a group may not be empty");
-      if (!OneCharacter(rule.restriction, restriction) ||
-          !OneCharacter(rule.visibility, visibility)) {
-        return Status::Failed("a restriction and a visibility are one character each");
+      if (!RuleCharacters(rule, restriction, visibility)) {
+        return Status::Failed("a restriction is one character, a visibility one character or none");
       }
       {
         StatementUse use(statements_->application_exists.get());

@@ -6,15 +6,22 @@
 
 namespace tobri {
 
-// What each window keeps for its access rules and its security definition.
-struct AccessData {
-  rt::FixedText<1> control_rules_flag;
+// The security library's last answer for one control: its restriction and its visibility.
+struct ControlAnswer {
   rt::FixedText<1> SCCNOEJEC;
   rt::FixedText<1> SCCVER;
+};
+
+// What a window procedure keeps for its control rules and its security definition, from the
+// procedure's start to its end. Own thread only.
+struct AccessData {
+  // The first character of the library's answer on whether the procedure has control rules.
+  rt::FixedText<1> control_rules_flag;
+  ControlAnswer answer;
+  // The names of the window's listed controls, in the order of its control table.
   rt::Queue<kev55::ControlNameRow> KEVQUEUECTL;
+  // Field and file names for the security definition; this program never adds to it.
   rt::Queue<kev55::FieldRow> KEVQUEUECMP;
-  // Work space of the security definition keys.
-  rt::FixedText<255> procedure_name;
 };
 
 }  // namespace tobri

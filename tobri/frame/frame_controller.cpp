@@ -1,7 +1,9 @@
 #include "tobri/frame/frame_controller.h"
 
 #include "platform/runtime/core/trace.h"
+#include "tobri/access/control_access.h"
 #include "tobri/access/procedure_check.h"
+#include "tobri/frame/frame_controls.h"
 #include "tobri/frame/login.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/shell/libraries.h"
@@ -14,6 +16,7 @@ namespace {
 using classlib::Level;
 using classlib::Request;
 
+constexpr std::string_view kFrameProcedure = "Tobri:Frame";
 constexpr std::size_t kProcedureStack = 25000;
 constexpr int kShowTree = 99999;
 constexpr std::string_view kHelpCaller = "Qolin:TreeApp";
@@ -30,7 +33,7 @@ FrameController::FrameController(rt::Window& window, FrameData& data, classlib::
     : WindowManager(window), data_(data), toolbar_(toolbar), resizer_(resizer) {}
 
 Level FrameController::Init() {
-  tobri::Errors().SetProcedureName("Tobri:Frame");
+  tobri::Errors().SetProcedureName(kFrameProcedure);
   SetRequest(static_cast<Request>(GLOBALREQUEST));
   const Level level = WindowManager::Init();
   if (level != Level::Benign) return level;
@@ -56,7 +59,8 @@ Level FrameController::Init() {
   rt::trace::Write("title", title);
   // The Alt+F12 alert of the security keys belongs here.
   if (data_.wallpaper_switch == 0) window.SetWallpaper("");
-  // Per-control access of the fifteen menu entries, and the Alt+F11 alert, belong here.
+  ApplyControlAccess(window, kFrameProcedure, GetRequest(), kFrameControls, data_.access);
+  // The Alt+F11 alert of the security keys belongs here.
 
   resizer_.Init();
   AddItem(resizer_);

@@ -57,7 +57,11 @@ void FillDemoStore(kev55::SecurityStore& store) {
     Check(store.SetGrant("guest", "NOMINA", procedure, {0, 0, 0, 0}));
     if (!IsAdministration(procedure)) Check(store.SetGrant("clerk", "NOMINA", procedure, {1, 1, 1, 1}));
   }
+  Check(store.SetRulesFlag("NOMINA", "Tobri:Frame", "1"));
   Check(store.SetRulesFlag("NOMINA", "Tobri:TreeApp", "1"));
+  Check(store.SetControlRule({"NOMINA", "Tobri:TreeApp", "?Button1", "USR", "1", "D"}));
+  Check(store.SetControlRule({"NOMINA", "Tobri:TreeApp", "?Button1", "INV", "1", "S"}));
+  Check(store.SetControlRule({"NOMINA", "Tobri:Frame", "?PrintSetup", "INV", "1", "D"}));
 }
 
 ProgramFixture::ProgramFixture() {

@@ -15,7 +15,9 @@ namespace tobri::testing {
 // The demo's users, with cheap password hashes equal to their names: "admin" (group ADM) may run
 // everything with all four rights, "guest" (INV) everything with no right, "clerk" (USR) everything
 // but the administration section, and "hider" is an admin whose tree hides itself after a start.
-// The tree window's rules flag is on in "NOMINA".
+// Both windows' rules flags are on in "NOMINA", with the demo's control rules: the clerk's
+// "Definidos por Usuario" disabled, the guest's hidden and the guest's "Configurar Imp&resora"
+// disabled.
 void FillDemoStore(kev55::SecurityStore& store);
 
 enum class DragSetting { On, Off, NoFile };

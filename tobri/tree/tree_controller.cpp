@@ -5,11 +5,13 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
+#include "tobri/access/control_access.h"
 #include "tobri/access/procedure_check.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/tree/launcher.h"
+#include "tobri/tree/tree_controls.h"
 
 namespace tobri {
 namespace {
@@ -71,7 +73,8 @@ Level TreeController::Init() {
   data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
   // The Alt+F12 alert of the security keys belongs here.
   window.SetProperty(kList1, kListProperty, 10);
-  // Per-control access of the five listed controls, and the Alt+F11 alert, belong here.
+  ApplyControlAccess(window, kTreeProcedure, GetRequest(), kTreeControls, data_.access);
+  // The Alt+F11 alert of the security keys belongs here.
   SetAlerts();
   rt::Notify(1, 1, 0);
   SelectPreviousProcedure();

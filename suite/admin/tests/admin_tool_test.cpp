@@ -91,6 +91,34 @@ TEST_F(AdminToolTest, ListingUsersNeverShowsAHash) {
   EXPECT_EQ(listed.find("secreto"), std::string::npos);
 }
 
+TEST_F(AdminToolTest, ListsTheRulesOfOneProcedureAsTheyWereSet) {
+  Ok({"create", store_});
+  Ok({"add-application", store_, "NOMINA"});
+  Ok({"set-rules", store_, "NOMINA", "Tobri:Frame", "1"});
+  Ok({"set-rules", store_, "NOMINA", "Tobri:TreeApp", "1"});
+  Ok({"set-control-rule", store_, "NOMINA", "Tobri:Frame", "?PrintSetup", "INV", "1", "D"});
+  Ok({"set-control-rule", store_, "NOMINA", "Tobri:TreeApp", "?Button1", "USR", "1", ""});
+  Ok({"set-control-rule", store_, "NOMINA", "Tobri:TreeApp", "?Button4", "USR", "2", "s"});
+
+  EXPECT_EQ(Ok({"list", store_, "control-rules", "--procedure", "tobri:treeapp"}),
+            "application\tprocedure\tcontrol\tgroup\trestriction\tvisibility\n"
+            "NOMINA\tTobri:TreeApp\t?Button1\tUSR\t1\t\n"
+            "NOMINA\tTobri:TreeApp\t?Button4\tUSR\t2\ts\n");
+  EXPECT_EQ(Ok({"list", store_, "rules", "--procedure=Tobri:Frame"}),
+            "application\tprocedure\tflag\nNOMINA\tTobri:Frame\t1\n");
+
+  auto opened = kev55::SecurityStore::Open(store_);
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_EQ(opened.store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "USR"), "1");
+  EXPECT_EQ(opened.store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button4", "USR"), "2s");
+
+  const testing::RunResult users =
+      RunAdmin({"list", store_, "users", "--procedure", "Tobri:Frame"}, "", directory_.Path());
+  EXPECT_EQ(users.exit_code, 2);
+  EXPECT_EQ(users.err,
+            "tobri-admin: --procedure applies to grants, rules and control-rules, not to users\n");
+}
+
 TEST_F(AdminToolTest, EveryCommandExplainsItself) {
   const std::string overview = Ok({"--help"});
   for (const char* command : {"create", "add-company", "add-application", "add-user",

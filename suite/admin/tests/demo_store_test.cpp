@@ -46,7 +46,13 @@ TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
   EXPECT_EQ(List("companies"),
             "code\tname\tnit\tpath\tlibrary-path\n01\tVestana Demo S.A.\t900123456-7\t\t\n");
   EXPECT_EQ(List("applications"), "code\tversion\nNOMINA\t1.0 Demo\n");
-  EXPECT_EQ(List("rules"), "application\tprocedure\tflag\nNOMINA\tTobri:TreeApp\t1\n");
+  EXPECT_EQ(List("rules"),
+            "application\tprocedure\tflag\nNOMINA\tTobri:Frame\t1\nNOMINA\tTobri:TreeApp\t1\n");
+  EXPECT_EQ(List("control-rules"),
+            "application\tprocedure\tcontrol\tgroup\trestriction\tvisibility\n"
+            "NOMINA\tTobri:Frame\t?PrintSetup\tINV\t1\tD\n"
+            "NOMINA\tTobri:TreeApp\t?Button1\tINV\t1\tS\n"
+            "NOMINA\tTobri:TreeApp\t?Button1\tUSR\t1\tD\n");
   const auto& store = *opened_.store;
   for (const auto& [user, group] :
        {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {

@@ -51,13 +51,14 @@ TEST_F(AccessTest, ControlRuleIsRestrictionThenVisibilityForTheGroup) {
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:Frame", "?Boton1", "USR"), "");
 }
 
-TEST_F(AccessTest, SeveralControlRulesAreSavedTogetherAndAnEmptyVisibilityIsBlank) {
+TEST_F(AccessTest, SeveralControlRulesAreSavedTogetherAndReadBackAsGiven) {
   const ControlRuleEntry rules[] = {
       {"NOMINA", "Tobri:TreeApp", "?Boton1", "USR", "2", ""},
       {"NOMINA", "Tobri:TreeApp", "?Lista", "USR", "1", "S"},
   };
   ASSERT_TRUE(store_->SetControlRules(rules).Ok());
-  EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "2 ");
+  EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "2")
+      << "a rule without a visibility answers its one character";
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Lista", "USR"), "1S");
 }
 
@@ -153,7 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SecurityStore& s) {
                        return s.SetControlRule({"NOMINA", "X", "?B", "USR", "12", "D"});
                      },
-                     "a restriction and a visibility are one character each"}),
+                     "a restriction is one character, a visibility one character or none"},
+        RefusedWrite{"EmptyRestriction",
+                     [](SecurityStore& s) {
+                       return s.SetControlRule({"NOMINA", "X", "?B", "USR", " ", "D"});
+                     },
+                     "a restriction is one character, a visibility one character or none"},
+        RefusedWrite{"LongVisibility",
+                     [](SecurityStore& s) {
+                       return s.SetControlRule({"NOMINA", "X", "?B", "USR", "1", "DS"});
+                     },
+                     "a restriction is one character, a visibility one character or none"}),
     [](const ::testing::TestParamInfo<RefusedWrite>& row) { return row.param.name; });
 
 TEST_F(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {
