@@ -7,13 +7,20 @@ namespace tobri {
 
 // The frame's menu entries under control rules, in the order in which they are registered.
 inline constexpr ListedControl kFrameControls[] = {
-    {"?FileMenu", kFileMenu},       {"?ArchivoRestaurarArbol", kArchivoRestaurarArbol},
-    {"?PrintSetup", kPrintSetup},   {"?Exit", kExit},
-    {"?EditMenu", kEditMenu},       {"?Cut", kCut},
-    {"?Copy", kCopy},               {"?Paste", kPaste},
-    {"?Ventana", kVentana},         {"?Tile", kTile},
-    {"?Cascade", kCascade},         {"?Ayuda", kAyuda},
-    {"?Helpindex", kHelpindex},     {"?HelpSearch", kHelpSearch},
+    {"?FileMenu", kFileMenu},
+    {"?ArchivoRestaurarArbol", kArchivoRestaurarArbol},
+    {"?PrintSetup", kPrintSetup},
+    {"?Exit", kExit},
+    {"?EditMenu", kEditMenu},
+    {"?Cut", kCut},
+    {"?Copy", kCopy},
+    {"?Paste", kPaste},
+    {"?Ventana", kVentana},
+    {"?Tile", kTile},
+    {"?Cascade", kCascade},
+    {"?Ayuda", kAyuda},
+    {"?Helpindex", kHelpindex},
+    {"?HelpSearch", kHelpSearch},
     {"?HelpOnHelp", kHelpOnHelp},
 };
 

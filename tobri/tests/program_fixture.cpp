@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/run_program.h"
+#include "tobri/shell/libraries.h"
 #include "tobri/shell/program_entry.h"
 #include "tobri/tests/fresh_globals.h"
 
@@ -94,6 +96,12 @@ void ProgramFixture::MakeStore(const std::function<void(kev55::SecurityStore&)>&
   fill(*opened.store);
 }
 
+void ProgramFixture::MakeDemoStore() {
+  const test_support::RunResult made = test_support::RunProgram(
+      "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, directory_.string(), TOBRI_ADMIN_PATH}, "", directory_);
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+}
+
 void ProgramFixture::WriteIni(const std::string& text) const { std::ofstream(directory_ / "TOBRI.INI") << text; }
 
 void ProgramFixture::SetDragSetting(DragSetting setting) const {
@@ -123,7 +131,10 @@ rt::HeadlessProgram& ProgramFixture::Start(const std::vector<std::string>& argum
   for (auto& text : argument_texts_) argv_.push_back(text.data());
   argv_.push_back(nullptr);
   program_ = std::make_unique<rt::HeadlessProgram>(
-      [this] { return ProgramEntry(static_cast<int>(argv_.size()) - 1, argv_.data()); },
+      [this] {
+        GLOBALREQUEST = request_;
+        return ProgramEntry(static_cast<int>(argv_.size()) - 1, argv_.data());
+      },
       [&](rt::HeadlessDisplay& display) {
         if (prepare) prepare(display);
         if (messages == Messages::Allowed) return;

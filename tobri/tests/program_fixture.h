@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ class ProgramFixture {
   std::filesystem::path Directory() const { return directory_; }
   // Makes the store; without a filler, the demo store.
   void MakeStore(const std::function<void(kev55::SecurityStore&)>& fill = FillDemoStore);
+  // Makes the demo's own store and TOBRI.INI with the demo's script and the built tobri-admin, as
+  // the main command makes them for a person (real password hashes: each login takes a moment).
+  void MakeDemoStore();
   void WriteIni(const std::string& text) const;
   void SetDragSetting(DragSetting setting) const;
   // The drag setting as the settings file holds it now, nullopt without a file.
@@ -43,6 +47,9 @@ class ProgramFixture {
   enum class Messages { Unexpected, Allowed };
   rt::HeadlessProgram& Start(const std::vector<std::string>& arguments, Messages messages = Messages::Unexpected,
                              const std::function<void(rt::HeadlessDisplay&)>& prepare = {});
+  // The request that thread 1 holds when the program entry starts, as a caller of the frame
+  // procedure may leave it; 0 unless set before Start.
+  void SetRequest(std::uint8_t request) { request_ = request; }
   rt::HeadlessProgram& Program() { return *program_; }
   // Argument `position` as the program's own argument memory holds it now.
   std::string Argument(std::size_t position) const { return argv_.at(position); }
@@ -61,6 +68,7 @@ class ProgramFixture {
   std::filesystem::path previous_directory_;
   std::vector<std::string> argument_texts_;
   std::vector<char*> argv_;
+  std::uint8_t request_ = 0;
   std::unique_ptr<rt::HeadlessProgram> program_;
 };
 

@@ -1,29 +1,20 @@
 #pragma once
 
-#include "platform/testing/temp_directory.h"
-
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/testing/run_program.h"
+#include "platform/testing/temp_directory.h"
+
 namespace admin::testing {
 
+using test_support::RunProgram;
+using test_support::RunResult;
 using test_support::TempDirectory;
 
-struct RunResult {
-  int exit_code = -1;  // -1 when the program could not run or did not exit by itself
-  std::string out;
-  std::string err;
-};
-
-// Runs the program with the arguments in `directory`, its standard input read from `input` (a
-// file, so it is never a terminal), and collects what it printed.
-RunResult RunProgram(const std::filesystem::path& program,
-                     const std::vector<std::string>& arguments, std::string_view input,
-                     const std::filesystem::path& directory);
-
-// The built tobri-admin, run the same way.
+// The built tobri-admin, run as RunProgram runs a program.
 RunResult RunAdmin(const std::vector<std::string>& arguments, std::string_view input,
                    const std::filesystem::path& directory);
 

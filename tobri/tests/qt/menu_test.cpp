@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,9 +38,11 @@ constexpr std::string_view kEmployeesProcedure = "Pilk:SlcEMP";
 // and the desktop's drag setting as it was.
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { StartAs("admin", "ADM"); }
+
+  void StartAs(const std::string& user, const std::string& group) {
     ASSERT_NO_FATAL_FAILURE(fixture_.MakeStore());
-    arguments_ = {"tobri", "admin", "admin", "1", "ADM", "01", "NOMINA"};
+    arguments_ = {"tobri", user, user, "1", group, "01", "NOMINA"};
     for (std::string& argument : arguments_) argv_.push_back(argument.data());
     argv_.push_back(nullptr);
     program_ = std::make_unique<qtdisplay::testing::QtProgram>(
@@ -186,6 +189,43 @@ TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
   QTest::keyClick(file, Qt::Key_Return);
   EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
   EXPECT_EQ(RowTexts().size(), 3u);
+}
+
+// The demo's guest, whose group's rules hide "Definidos por Usuario" and disable "Configurar
+// Imp&resora".
+class GuestMenuTest : public MenuTest {
+ protected:
+  void SetUp() override { StartAs("guest", "INV"); }
+};
+
+TEST_F(GuestMenuTest, AHiddenControlIsLeftOutAndADisabledEntryCannotBeChosen) {
+  QWidget* definidos = Child(kTreeProcedure).Form()->ControlWidget(kButton1);
+  ASSERT_NE(definidos, nullptr);
+  EXPECT_FALSE(definidos->isVisible());
+  auto* expand = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton7));
+  ASSERT_NE(expand, nullptr);
+  EXPECT_TRUE(expand->isVisible());
+  EXPECT_TRUE(expand->isEnabled());
+
+  QMenuBar* bar = Frame().menuBar();
+  QAction* file_title = Frame().Menus().Action(kFileMenu);
+  QMenu* file = file_title->menu();
+  QAction* print_setup = Frame().Menus().Action(kPrintSetup);
+  EXPECT_TRUE(print_setup->isVisible());
+  EXPECT_FALSE(print_setup->isEnabled());
+  EXPECT_TRUE(Frame().Menus().Action(kExit)->isEnabled());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file_title).center());
+  ASSERT_TRUE(program_->WaitFor([&] { return file->isVisible(); }));
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
+  EXPECT_TRUE(Frame().grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-guest.png"), "PNG"));
+  EXPECT_TRUE(file->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-guest-file.png"), "PNG"));
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print_setup).center());
+  ASSERT_TRUE(program_->Settle());
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<const QDialog*>(widget) != nullptr && widget->isVisible())
+        << "a dialog opened: " << widget->objectName().toStdString();
+  }
+  QTest::keyClick(file, Qt::Key_Escape);
 }
 
 }  // namespace
