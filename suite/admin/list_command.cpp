@@ -46,6 +46,8 @@ std::string Joined(const std::vector<std::string>& items) {
   return joined;
 }
 
+const std::string kAll;
+
 // Which entries to print: all of them, or those of one procedure, compared as the store compares
 // procedure names.
 class ProcedureFilter {
@@ -120,7 +122,7 @@ void ListControlRules(const kev55::SecurityStore& store, const ProcedureFilter& 
 
 void ListStore(const Arguments& arguments) {
   const std::string& kind = arguments.positional[1];
-  const std::string& procedure = arguments.Option("procedure", std::string());
+  const std::string procedure = arguments.Option("procedure", kAll);
   const struct {
     const char* kind;
     bool by_procedure;
