@@ -13,8 +13,10 @@ cd build/demo
 cat <<'TEXT'
 
 The menu starts as "admin". As the other demo users, from build/demo:
-  ../bin/tobri clerk clerk 1 USR 01 NOMINA     (no administration section)
-  ../bin/tobri guest guest 1 INV 01 NOMINA     (view only)
+  ../bin/tobri clerk clerk 1 USR 01 NOMINA     (no administration section,
+                                                "Definidos por Usuario" greyed out)
+  ../bin/tobri guest guest 1 INV 01 NOMINA     (view only, without "Definidos por Usuario",
+                                                "Configurar Impresora" greyed out)
 The demo passwords equal the user names; they are for the demo only.
 TEXT
 
