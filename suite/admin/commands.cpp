@@ -91,11 +91,14 @@ const std::vector<Command>& Commands() {
       {"list",
        {"store", "kind"},
        {"procedure"},
-       "list <store> companies|users|applications|grants|rules|control-rules [--procedure P]",
+       "list <store> companies|users|applications|grants|rules|control-rules|procedures "
+       "[--procedure P]",
        "show what a store holds",
-       "Prints one entry per line, tab-separated, under a header line. --procedure keeps the "
-       "grants, rules or control rules of one procedure, compared without regard to case and "
-       "trailing blanks. Password hashes are never shown.",
+       "Prints one entry per line, tab-separated, under a header line. The procedures are those "
+       "the security library has registered, each with the name the suite's other tools know it "
+       "by and the program that registered it. In grants, rules, control-rules and procedures, "
+       "--procedure keeps the entries of one procedure, its name compared without regard to case "
+       "and trailing blanks. Password hashes are never shown.",
        {},
        ListStore},
   };

@@ -118,6 +118,16 @@ void ListControlRules(const kev55::SecurityStore& store, const ProcedureFilter& 
   }
 }
 
+void ListProcedures(const kev55::SecurityStore& store, const ProcedureFilter& filter) {
+  std::vector<kev55::ProcedureEntry> procedures;
+  Check(store.ListProcedures(procedures));
+  std::cout << "application\tprocedure\tconverted\tprogram\n";
+  for (const auto& p : procedures) {
+    if (!filter.Keeps(p.procedure)) continue;
+    Line() << p.application << p.procedure << p.converted << p.program;
+  }
+}
+
 }  // namespace
 
 void ListStore(const Arguments& arguments) {
@@ -131,19 +141,20 @@ void ListStore(const Arguments& arguments) {
       {"companies", false, ListCompanies},     {"users", false, ListUsers},
       {"applications", false, ListApplications}, {"grants", true, ListGrants},
       {"rules", true, ListRules},              {"control-rules", true, ListControlRules},
+      {"procedures", true, ListProcedures},
   };
   for (const auto& entry : kinds) {
     if (kind != entry.kind) continue;
     if (!entry.by_procedure && arguments.options.contains("procedure")) {
-      throw UsageError("--procedure applies to grants, rules and control-rules, not to " + kind);
+      throw UsageError(
+          "--procedure applies to grants, rules, control-rules and procedures, not to " + kind);
     }
     const auto store = OpenStore(arguments.positional[0]);
     entry.list(*store, ProcedureFilter(procedure));
     return;
   }
-  throw UsageError(
-      "list shows companies, users, applications, grants, rules or control-rules, not '" + kind +
-      "'");
+  throw UsageError("list shows companies, users, applications, grants, rules, control-rules or "
+                   "procedures, not '" + kind + "'");
 }
 
 }  // namespace admin

@@ -52,9 +52,12 @@ add_user admin ADM
 add_user clerk USR
 add_user guest INV
 
+# Only the administrator may define the security of the windows (KEV045).
 for procedure in "${every_procedure[@]}"; do
   run grant "$building" admin NOMINA "$procedure" --rights 1,1,1,1
-  run grant "$building" guest NOMINA "$procedure" --rights 0,0,0,0
+  if [ "$procedure" != "KEV045" ]; then
+    run grant "$building" guest NOMINA "$procedure" --rights 0,0,0,0
+  fi
 done
 for procedure in "${clerk_procedures[@]}"; do
   run grant "$building" clerk NOMINA "$procedure" --rights 1,1,1,1

@@ -40,9 +40,15 @@ struct FieldRow {
   rt::FixedText<41> ARCHIVO;
 };
 
-// The security definition's two entries come with the windows' security keys: declared, not built.
+// The procedure's record: puts the procedure in the store's catalogue when it is not there yet
+// and, for a user who may define security, shows what the store holds for it in a modal window on
+// the calling thread, returning when that closes.
 void O_TRAERTF(std::string converted_procedure, std::string application, std::string program,
                std::string procedure);
+// The security definition of the procedure that PROCESO names, for the controls of `controls`:
+// for a user who may run KEV045, a modal window on the calling thread that returns once the
+// definition is saved or cancelled. `fields` is received for the definition's field names; the
+// program's windows leave it empty.
 void KEV045(rt::Queue<ControlNameRow>& controls, rt::Queue<FieldRow>& fields);
 
 }  // namespace kev55

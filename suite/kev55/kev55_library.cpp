@@ -3,19 +3,34 @@
 #include <memory>
 
 #include "platform/runtime/core/trace.h"
+#include "suite/kev55/procedure_record.h"
+#include "suite/kev55/security_definition.h"
+#include "suite/kev55/store_names.h"
+#include "suite/modules/library_state.h"
+#include "suite/modules/procedure_name_scope.h"
 #include "suite/qx55/login_globals.h"
 
 namespace kev55 {
 namespace {
 
+constexpr std::string_view kDefinitionProcedure = "KEV045";
+constexpr std::string_view kRecordProcedure = "O_TRAERTF";
+
+constinit modules::LibraryState state("KEV55");
 std::unique_ptr<SecurityStore> store;
 
 std::string Answer(std::uint8_t answer) { return std::to_string(answer); }
 
+// The library's windows show and change who may do what: only a user who may define the security
+// of procedures gets them, whoever calls.
+bool LoggedInUserMayDefineSecurity() {
+  return store && store->Grant(kev::USUARIO.Str(), kev::APLICACION.Raw(), kDefinitionProcedure);
+}
+
 }  // namespace
 
-void Init(classlib::ErrorClass&, classlib::INIClass& ini) {
-  rt::trace::Write("init", "KEV55");
+void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
+  state.Init(errors, ini);
   const std::string file = ini.Fetch("KEV55", "Store");
   if (file.empty()) {
     rt::trace::Write("security store", "not named in TOBRI.INI");
@@ -27,7 +42,7 @@ void Init(classlib::ErrorClass&, classlib::INIClass& ini) {
 }
 
 void Kill() {
-  rt::trace::Write("kill", "KEV55");
+  state.Kill();
   store.reset();
 }
 
@@ -57,6 +72,32 @@ std::string LEERSCC(std::string application, std::string procedure, std::string 
   std::string answer = store ? store->ControlRule(application, procedure, control, group) : std::string();
   rt::trace::Write("security LEERSCC", application, procedure, control, group, "->", answer);
   return answer;
+}
+
+void O_TRAERTF(std::string converted_procedure, std::string application, std::string program,
+               std::string procedure) {
+  const ProcedureEntry entry{PlainName(application), PlainName(procedure),
+                             PlainName(converted_procedure), PlainName(program)};
+  rt::trace::Write("security O_TRAERTF", entry.converted, entry.application, entry.program,
+                   entry.procedure);
+  if (!store) return;
+  if (const Status registered = store->RegisterProcedure(entry); !registered.Ok()) {
+    rt::trace::Write("security O_TRAERTF not registered:", registered.Error());
+  }
+  if (!LoggedInUserMayDefineSecurity()) return;
+  const modules::ProcedureNameScope name(state.Errors(), kRecordProcedure);
+  RunProcedureRecord(*store, entry);
+}
+
+void KEV045(rt::Queue<ControlNameRow>& controls, rt::Queue<FieldRow>& fields) {
+  DefinitionSubject subject{PlainName(kev::APLICACION.Raw()), PlainName(kev::PROCESO.Get().Str()), {}};
+  rt::trace::Write("security KEV045", subject.procedure, controls.Count(), fields.Count());
+  if (!LoggedInUserMayDefineSecurity()) return;
+  for (std::size_t row = 1; row <= controls.Count(); ++row) {
+    subject.controls.push_back(controls.Row(row).NOMBRECONTROL.Str());
+  }
+  const modules::ProcedureNameScope name(state.Errors(), kDefinitionProcedure);
+  RunSecurityDefinition(*store, subject);
 }
 
 }  // namespace kev55

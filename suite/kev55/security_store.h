@@ -37,8 +37,10 @@ struct OpenedStore {
 // without trailing blanks; control names exactly as passed.
 class SecurityStore {
  public:
-  // Opens an existing store for reading and writing. A missing, locked, damaged or foreign file is
-  // refused with the reason.
+  // Opens an existing store for reading and writing; a store of format 1 is upgraded first, in one
+  // transaction, and refused when the upgrade cannot be written. A missing, locked, damaged or
+  // foreign file is refused with the reason. A store that cannot be written opens for reading: its
+  // lookups answer and its writes fail with Fault::ReadOnly.
   static OpenedStore Open(const std::filesystem::path& file);
   // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
   // refused and left as it was.
@@ -78,6 +80,30 @@ class SecurityStore {
   // open, so that a window may save its rules from a small-stack thread.
   Status SetControlRules(std::span<const ControlRuleEntry> rules);
 
+  // The security library's windows: each of these runs on a window thread with a small stack and
+  // only uses statements prepared at open.
+  //
+  // Puts the procedure in the catalogue unless it is there already (procedure names compared as
+  // everywhere, without regard to case and trailing blanks); an entry that is there stays as it
+  // was. The application must be in the store; procedure, converted name and program may not be
+  // empty.
+  Status RegisterProcedure(const ProcedureEntry& entry);
+  // The groups the store knows: those of its users and those its control rules name, sorted.
+  Status Groups(std::vector<std::string>& out) const;
+  // The users who may run the procedure, with their rights, sorted by user.
+  Status GrantsOf(std::string_view application, std::string_view procedure,
+                  std::vector<GrantEntry>& out) const;
+  // The procedure's control rules for every group, sorted by group and then control, with
+  // restriction and visibility as they were stored.
+  Status ControlRulesOf(std::string_view application, std::string_view procedure,
+                        std::vector<ControlRuleEntry>& out) const;
+  // The procedure's security definition in one transaction: its rules flag (one character) and the
+  // given rules, each set as SetControlRules sets it, except that a rule with neither restriction
+  // nor visibility is removed. Done whole or not at all; the entries' application and procedure
+  // are ignored in favour of the arguments.
+  Status SaveDefinition(std::string_view application, std::string_view procedure,
+                        std::string_view flag, std::span<const ControlRuleEntry> rules);
+
   // Listings, sorted by their keys. Password hashes are never listed.
   Status ListCompanies(std::vector<Company>& out) const;
   Status ListUsers(std::vector<UserEntry>& out) const;
@@ -85,6 +111,7 @@ class SecurityStore {
   Status ListGrants(std::vector<GrantEntry>& out) const;
   Status ListRulesFlags(std::vector<RulesFlagEntry>& out) const;
   Status ListControlRules(std::vector<ControlRuleEntry>& out) const;
+  Status ListProcedures(std::vector<ProcedureEntry>& out) const;
 
  private:
   struct Statements;

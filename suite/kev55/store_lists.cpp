@@ -1,17 +1,10 @@
-#include <algorithm>
 #include <map>
 
 #include "suite/kev55/security_store.h"
+#include "suite/kev55/store_rows.h"
 #include "suite/kev55/store_statements.h"
 
 namespace kev55 {
-namespace {
-
-std::uint8_t Byte(long long value) {
-  return static_cast<std::uint8_t>(std::clamp<long long>(value, 0, 255));
-}
-
-}  // namespace
 
 template <typename Entry, typename Read>
 Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read read) const {
@@ -20,12 +13,7 @@ Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read r
   Statement statement = Prepare(db_.get(), sql);
   if (!statement) return Fail("could not read the store");
   StatementUse use(statement.get());
-  int result = SQLITE_ROW;
-  while ((result = use.Step()) == SQLITE_ROW) out.push_back(read(use));
-  if (result != SQLITE_DONE) {
-    out.clear();
-    return Fail("could not read the store");
-  }
+  if (ReadRows(use, out, read) != SQLITE_DONE) return Fail("could not read the store");
   return Status::Done();
 }
 
@@ -41,8 +29,8 @@ Status SecurityStore::ListUsers(std::vector<UserEntry>& out) const {
       "SELECT name, user_group, timer, title_style, wallpaper, hide_tree FROM users ORDER BY name",
       out, [](const StatementUse& use) {
         UserEntry entry;
-        entry.user = NewUser{use.Text(0), use.Text(1),         static_cast<long>(use.Number(2)),
-                             use.Text(3), Byte(use.Number(4)), use.Text(5)};
+        entry.user = NewUser{use.Text(0), use.Text(1), static_cast<long>(use.Number(2)),
+                             use.Text(3), StoredByte(use.Number(4)), use.Text(5)};
         return entry;
       });
   if (!status.Ok()) return status;
@@ -75,11 +63,7 @@ Status SecurityStore::ListGrants(std::vector<GrantEntry>& out) const {
   return List(
       "SELECT user_name, application, procedure, can_add, can_change, can_delete, view_only"
       " FROM grants ORDER BY user_name, application, procedure_key",
-      out, [](const StatementUse& use) {
-        return GrantEntry{use.Text(0), use.Text(1), use.Text(2),
-                          Rights{Byte(use.Number(3)), Byte(use.Number(4)), Byte(use.Number(5)),
-                                 Byte(use.Number(6))}};
-      });
+      out, GrantOf);
 }
 
 Status SecurityStore::ListRulesFlags(std::vector<RulesFlagEntry>& out) const {
@@ -95,9 +79,15 @@ Status SecurityStore::ListControlRules(std::vector<ControlRuleEntry>& out) const
   return List(
       "SELECT application, procedure, control, user_group, restriction, visibility"
       " FROM control_rules ORDER BY application, procedure_key, user_group, control",
+      out, ControlRuleOf);
+}
+
+Status SecurityStore::ListProcedures(std::vector<ProcedureEntry>& out) const {
+  return List(
+      "SELECT application, procedure, converted, program FROM procedures"
+      " ORDER BY application, procedure_key",
       out, [](const StatementUse& use) {
-        return ControlRuleEntry{use.Text(0), use.Text(1), use.Text(2),
-                                use.Text(3), use.Text(4), use.Text(5)};
+        return ProcedureEntry{use.Text(0), use.Text(1), use.Text(2), use.Text(3)};
       });
 }
 

@@ -21,7 +21,19 @@ std::string Describe(const fs::path& file, std::string_view what) {
   return "security store " + file.string() + ": " + std::string(what);
 }
 
+// A store in WAL mode is read through the -wal and -shm files beside it, which SQLite makes when
+// they are missing, unless the folder does not let it. It then reports a read-only folder when
+// the folder's permissions refuse, and otherwise (an immutable folder) a file it cannot open.
+bool WalFilesCannotBeMade(sqlite3* db, int code) {
+  const bool read_only = db != nullptr && sqlite3_db_readonly(db, "main") == 1;
+  return code == SQLITE_READONLY_DIRECTORY || ((code & 0xff) == SQLITE_CANTOPEN && read_only);
+}
+
 std::string Reason(sqlite3* db, int code) {
+  if (WalFilesCannotBeMade(db, code)) {
+    return "its folder is read-only and it cannot be read without its -wal and -shm files, which "
+           "are missing";
+  }
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -32,8 +44,9 @@ std::string Reason(sqlite3* db, int code) {
       return "it is damaged";
     case SQLITE_CANTOPEN:
       return "it cannot be opened";
-    case SQLITE_PERM:
     case SQLITE_READONLY:
+      return "it is read-only";
+    case SQLITE_PERM:
     case SQLITE_AUTH:
       return "access to it is denied";
     default:
@@ -80,7 +93,20 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// Brings a store of format 1 to this format, in one transaction: all of it or nothing.
+std::string UpgradeFromFormat1(sqlite3* db) {
+  const std::string script = "BEGIN IMMEDIATE;" + std::string(schema::kUpgradeFrom1) + "COMMIT;";
+  const int result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  if (result == SQLITE_OK) return {};
+  std::string why = Reason(db, result);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return "it is a security store of format 1 and needs an upgrade to format " +
+         std::to_string(schema::kVersion) + ", which cannot be written: " + why;
+}
+
 // Empty when the file is a sound store of this version, in WAL mode with its references enforced.
+// A store of format 1 is upgraded once it has shown itself sound and in WAL mode, so that the
+// upgrade never writes into a damaged file and is journaled like every other change.
 std::string CheckAndSettle(sqlite3* db) {
   std::string value;
   if (int result = FirstValue(db, "PRAGMA application_id", value); result != SQLITE_OK) {
@@ -90,7 +116,8 @@ std::string CheckAndSettle(sqlite3* db) {
   if (int result = FirstValue(db, "PRAGMA user_version", value); result != SQLITE_OK) {
     return Reason(db, result);
   }
-  if (value != std::to_string(schema::kVersion)) {
+  const bool needs_upgrade = value == "1";
+  if (value != std::to_string(schema::kVersion) && !needs_upgrade) {
     return "it is a security store of format " + value + ", this program reads format " +
            std::to_string(schema::kVersion);
   }
@@ -102,6 +129,9 @@ std::string CheckAndSettle(sqlite3* db) {
     return Reason(db, result);
   }
   if (value != "wal") return "it cannot be put in WAL mode";
+  if (needs_upgrade) {
+    if (std::string why = UpgradeFromFormat1(db); !why.empty()) return why;
+  }
   if (int result = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
     return Reason(db, result);
@@ -219,6 +249,28 @@ std::string SecurityStore::PrepareAll() {
        " ON CONFLICT (application, procedure_key, control, user_group) DO UPDATE SET"
        " procedure = excluded.procedure, restriction = excluded.restriction,"
        " visibility = excluded.visibility"},
+      {&statements->procedure_registered,
+       "SELECT 1 FROM procedures WHERE application = ?1 AND procedure_key = ?2"},
+      {&statements->register_procedure,
+       "INSERT INTO procedures (application, procedure_key, procedure, converted, program)"
+       " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO NOTHING"},
+      {&statements->groups,
+       "SELECT user_group FROM users UNION SELECT user_group FROM control_rules ORDER BY 1"},
+      {&statements->grants_of,
+       "SELECT user_name, application, procedure, can_add, can_change, can_delete, view_only"
+       " FROM grants WHERE application = ?1 AND procedure_key = ?2 ORDER BY user_name"},
+      {&statements->control_rules_of,
+       "SELECT application, procedure, control, user_group, restriction, visibility"
+       " FROM control_rules WHERE application = ?1 AND procedure_key = ?2"
+       " ORDER BY user_group, control"},
+      {&statements->set_rules_flag,
+       "INSERT INTO procedure_rules (application, procedure_key, procedure, flag)"
+       " VALUES (?1, ?2, ?3, ?4)"
+       " ON CONFLICT (application, procedure_key) DO UPDATE SET"
+       " procedure = excluded.procedure, flag = excluded.flag"},
+      {&statements->remove_control_rule,
+       "DELETE FROM control_rules"
+       " WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND user_group = ?4"},
       {&statements->begin, "BEGIN IMMEDIATE"},
       {&statements->commit, "COMMIT"},
       {&statements->rollback, "ROLLBACK"},

@@ -1,8 +1,14 @@
 #include "suite/kev55/store_schema.h"
 
-namespace kev55::schema {
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
-const std::string_view kCreateTables = R"sql(
+namespace kev55::schema {
+namespace {
+
+// The tables as format 1 made them.
+constexpr char kFirstTables[] = R"sql(
 CREATE TABLE companies (
   code         TEXT PRIMARY KEY NOT NULL,
   name         TEXT NOT NULL,
@@ -63,5 +69,38 @@ CREATE TABLE control_rules (
   PRIMARY KEY (application, procedure_key, control, user_group)
 ) STRICT;
 )sql";
+
+// What format 2 added: the catalogue of procedures.
+constexpr char kProcedureCatalogue[] = R"sql(
+CREATE TABLE procedures (
+  application   TEXT NOT NULL REFERENCES applications (code) ON DELETE CASCADE,
+  procedure_key TEXT NOT NULL,
+  procedure     TEXT NOT NULL,
+  converted     TEXT NOT NULL,
+  program       TEXT NOT NULL,
+  PRIMARY KEY (application, procedure_key)
+) STRICT;
+)sql";
+
+// Two scripts as one, joined when the program is compiled.
+template <std::size_t kFirst, std::size_t kSecond>
+constexpr std::array<char, kFirst + kSecond - 1> Joined(const char (&first)[kFirst],
+                                                        const char (&second)[kSecond]) {
+  std::array<char, kFirst + kSecond - 1> joined{};
+  std::copy_n(first, kFirst - 1, joined.begin());
+  std::copy_n(second, kSecond, joined.begin() + (kFirst - 1));
+  return joined;
+}
+
+constexpr auto kAllTables = Joined(kFirstTables, kProcedureCatalogue);
+
+// A later format needs an upgrade of its own, run after this one.
+static_assert(kVersion == 2);
+constexpr auto kFormat1To2 = Joined(kProcedureCatalogue, "PRAGMA user_version = 2;\n");
+
+}  // namespace
+
+const std::string_view kCreateTables(kAllTables.data(), kAllTables.size() - 1);
+const std::string_view kUpgradeFrom1(kFormat1To2.data(), kFormat1To2.size() - 1);
 
 }  // namespace kev55::schema

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The security store is one SQLite file in WAL mode, marked by its application id and schema
-// version. Texts are the program's Windows-1252 bytes, compared byte for byte.
+// version (its format); a store of format 1 is upgraded when it opens. Texts are the program's
+// Windows-1252 bytes, compared byte for byte.
 //
 //   companies       code (key), name, nit (tax number), data_path, library_path
 //   users           name (key), password_hash (Argon2id string), user_group, timer (hundredths of a
@@ -16,6 +17,9 @@
 //   procedure_rules application, procedure_key, procedure, flag (one character)
 //   control_rules   application, procedure_key, procedure, control, user_group, restriction and
 //                   visibility (one character each)
+//   procedures      application, procedure_key, procedure, converted (the name as the suite's
+//                   other tools key it), program (the code of the program that registered it): the
+//                   procedures the security library has seen, as it first saw them
 //
 // Application codes and procedure keys are stored normalised (upper case, no trailing blanks) so
 // that lookups ignore case and padding; `procedure` keeps the name as it was given, for listings.
@@ -25,9 +29,12 @@
 namespace kev55::schema {
 
 inline constexpr std::int32_t kApplicationId = 0x54425253;  // "TBRS"
-inline constexpr std::int32_t kVersion = 1;
+inline constexpr std::int32_t kVersion = 2;
 
 // The tables, in one script that the creating transaction runs.
 extern const std::string_view kCreateTables;
+// What format 2 added to format 1 (the procedures) and the new format's mark, in one script that
+// the upgrading transaction runs.
+extern const std::string_view kUpgradeFrom1;
 
 }  // namespace kev55::schema

@@ -13,6 +13,13 @@ struct SecurityStore::Statements {
   Statement control_rule;
   Statement application_exists;
   Statement set_control_rule;
+  Statement procedure_registered;
+  Statement register_procedure;
+  Statement groups;
+  Statement grants_of;
+  Statement control_rules_of;
+  Statement set_rules_flag;
+  Statement remove_control_rule;
   Statement begin;
   Statement commit;
   Statement rollback;

@@ -36,21 +36,29 @@ struct Rights {
 // accepts) exists so that test fixtures stay fast and is never offered to an administrator.
 enum class HashCost { Interactive, TestOnly };
 
+// Why the store refused a write, in the terms a person can act on.
+enum class Fault { None, Refused, Locked, ReadOnly, Full, Failed };
+
 // The outcome of a write or a listing: done, or why not.
 class [[nodiscard]] Status {
  public:
   static Status Done() { return Status(); }
-  static Status Failed(std::string why) {
+  // `fault` says what kind of refusal it was: Refused for what the store will never take (a name
+  // that does not exist, a value out of range), the others for a store that could not be written.
+  static Status Failed(std::string why, Fault fault = Fault::Refused) {
     Status status;
     status.error_ = why.empty() ? "the security store failed" : std::move(why);
+    status.fault_ = fault;
     return status;
   }
 
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
+  Fault GetFault() const { return fault_; }
 
  private:
   std::string error_;
+  Fault fault_ = Fault::None;
 };
 
 struct Company {
@@ -103,6 +111,14 @@ struct ControlRuleEntry {
   std::string group;
   std::string restriction;
   std::string visibility;
+};
+
+// A procedure in the store's catalogue, as the security library first saw it.
+struct ProcedureEntry {
+  std::string application;
+  std::string procedure;
+  std::string converted;  // the procedure name as the suite's other tools key it, ":" made "_"
+  std::string program;    // the code of the program that registered it
 };
 
 }  // namespace kev55

@@ -2,8 +2,9 @@
 
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
+#include "suite/kev55/store_control_rules.h"
 #include "suite/kev55/store_names.h"
-#include "suite/kev55/store_statements.h"
+#include "suite/kev55/store_transaction.h"
 
 namespace kev55 {
 namespace {
@@ -12,33 +13,29 @@ bool IsDuplicate(int result) {
   return result == SQLITE_CONSTRAINT_PRIMARYKEY || result == SQLITE_CONSTRAINT_UNIQUE;
 }
 
-// A rule's restriction is one character and its visibility one character or none; a rule without a
-// visibility is kept without one, so that the window reads back the one character it was given.
-bool RuleCharacters(const ControlRuleEntry& rule, std::string& restriction, std::string& visibility) {
-  restriction = PlainName(rule.restriction);
-  visibility = PlainName(rule.visibility);
-  return restriction.size() == 1 && visibility.size() <= 1;
+Fault FaultOf(int extended_code) {
+  switch (extended_code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Fault::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return Fault::ReadOnly;
+    case SQLITE_FULL:
+      return Fault::Full;
+    default:
+      return Fault::Failed;
+  }
 }
 
 }  // namespace
 
-template <typename Body>
-Status SecurityStore::InTransaction(Body body) {
-  std::lock_guard lock(mutex_);
-  if (StatementUse(statements_->begin.get()).Step() != SQLITE_DONE) {
-    return Fail("could not start the change");
-  }
-  Status status = body();
-  if (status.Ok()) {
-    if (StatementUse(statements_->commit.get()).Step() == SQLITE_DONE) return status;
-    status = Fail("could not save the change");
-  }
-  (void)StatementUse(statements_->rollback.get()).Step();
-  return status;
-}
-
+// Called right after the step that failed, under the store's lock, so that the connection's code
+// is that step's own.
 Status SecurityStore::Fail(std::string_view doing) const {
-  return Status::Failed(std::string(doing) + ": " + LastError(db_.get()));
+  return Status::Failed(std::string(doing) + ": " + LastError(db_.get()),
+                        FaultOf(sqlite3_extended_errcode(db_.get())));
 }
 
 // Statements that only the administrator's writes use are prepared when they run, on the caller's
@@ -171,24 +168,7 @@ Status SecurityStore::SetGrant(std::string_view user, std::string_view applicati
 
 Status SecurityStore::SetRulesFlag(std::string_view application, std::string_view procedure,
                                    std::string_view flag) {
-  const std::string code = FoldedName(application);
-  const std::string procedure_name = PlainName(procedure);
-  const std::string flag_text = PlainName(flag);
-  if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
-  if (flag_text.size() != 1) return Status::Failed("a rules flag is one character");
-  return InTransaction([&] {
-    if (!Exists("SELECT 1 FROM applications WHERE code = ?1", code)) {
-      return Status::Failed("no such application");
-    }
-    return Run(
-        "INSERT INTO procedure_rules (application, procedure_key, procedure, flag)"
-        " VALUES (?1, ?2, ?3, ?4)"
-        " ON CONFLICT (application, procedure_key) DO UPDATE SET"
-        " procedure = excluded.procedure, flag = excluded.flag",
-        "could not set the rules flag", [&](StatementUse& use) {
-          use.Bind(code).Bind(FoldedName(procedure_name)).Bind(procedure_name).Bind(flag_text);
-        });
-  });
+  return SaveDefinition(application, procedure, flag, {});
 }
 
 Status SecurityStore::SetControlRule(const ControlRuleEntry& rule) {
@@ -199,31 +179,25 @@ Status SecurityStore::SetControlRule(const ControlRuleEntry& rule) {
 // small: the caller may be a window thread with a small stack.
 Status SecurityStore::SetControlRules(std::span<const ControlRuleEntry> rules) {
   return InTransaction([&] {
-    std::string restriction;
-    std::string visibility;
+    ControlRuleEntry kept;
     for (const ControlRuleEntry& rule : rules) {
-      const std::string code = FoldedName(rule.application);
-      const std::string procedure_name = PlainName(rule.procedure);
-      const std::string group = PlainName(rule.group);
-      if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
-      if (rule.control.empty()) return Status::Failed("a control name may not be empty");
-      if (group.empty()) return Status::Failed("a group may not be empty");
-      if (!RuleCharacters(rule, restriction, visibility)) {
-        return Status::Failed("a restriction is one character, a visibility one character or none");
+      kept.application = FoldedName(rule.application);
+      kept.procedure = PlainName(rule.procedure);
+      kept.control = rule.control;
+      if (kept.procedure.empty()) return Status::Failed("a procedure name may not be empty");
+      if (const char* why = TargetRefusal(rule, kept.group)) return Status::Failed(why);
+      if (const char* why = CharactersRefusal(rule, kept.restriction, kept.visibility)) {
+        return Status::Failed(why);
       }
       {
         StatementUse use(statements_->application_exists.get());
-        if (use.Bind(code).Step() != SQLITE_ROW) return Status::Failed("no such application");
+        if (use.Bind(kept.application).Step() != SQLITE_ROW) {
+          return Status::Failed("no such application");
+        }
       }
-      StatementUse use(statements_->set_control_rule.get());
-      use.Bind(code)
-          .Bind(FoldedName(procedure_name))
-          .Bind(procedure_name)
-          .Bind(rule.control)
-          .Bind(group)
-          .Bind(restriction)
-          .Bind(visibility);
-      if (use.Step() != SQLITE_DONE) return Fail("could not set the control rule");
+      if (KeepRule(statements_->set_control_rule.get(), kept) != SQLITE_DONE) {
+        return Fail("could not set the control rule");
+      }
     }
     return Status::Done();
   });

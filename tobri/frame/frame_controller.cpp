@@ -3,6 +3,7 @@
 #include "platform/runtime/core/trace.h"
 #include "tobri/access/control_access.h"
 #include "tobri/access/procedure_check.h"
+#include "tobri/access/security_keys.h"
 #include "tobri/frame/frame_controls.h"
 #include "tobri/frame/login.h"
 #include "tobri/resources/frame_window.h"
@@ -57,10 +58,10 @@ Level FrameController::Init() {
   const std::string title = FrameTitle(data_.title_style.Raw());
   window.SetCaption(title);
   rt::trace::Write("title", title);
-  // The Alt+F12 alert of the security keys belongs here.
+  AlertDefinitionKey(window);
   if (data_.wallpaper_switch == 0) window.SetWallpaper("");
   ApplyControlAccess(window, kFrameProcedure, GetRequest(), kFrameControls, data_.access);
-  // The Alt+F11 alert of the security keys belongs here.
+  AlertRecordKey(window);
 
   resizer_.Init();
   AddItem(resizer_);
@@ -103,6 +104,8 @@ Level FrameController::TakeAccepted() {
 Level FrameController::TakeWindowEvent() {
   const Level level = WindowManager::TakeWindowEvent();
   switch (CurrentEvent().code) {
+    case rt::event::AlertKey:
+      return TakeSecurityKey(CurrentEvent().key_code, kFrameProcedure, data_.access, level);
     case rt::event::Notify:
       TakeNotification();
       break;

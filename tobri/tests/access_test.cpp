@@ -8,53 +8,18 @@
 #include "tobri/frame/frame_controls.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
+#include "tobri/tests/ana_store.h"
+#include "tobri/tests/listed_names.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/tree_controls.h"
 
 namespace tobri::testing {
 namespace {
 
-// "ana" of group ANA, who may run both windows of application CONTAB with every right.
-const std::vector<std::string> kAna = {"ana", "ana", "1", "ANA", "01", "CONTAB"};
-
-struct Rule {
-  std::string procedure;
-  std::string control;
-  std::string restriction;
-  std::string visibility;
-};
-
-// The demo store, and CONTAB with `flag` as both windows' rules flag (none when empty) and the
-// rules of group ANA.
-std::function<void(kev55::SecurityStore&)> AnaStore(const std::string& flag,
-                                                    const std::vector<Rule>& rules) {
-  return [=](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ASSERT_TRUE(store.AddApplication({"CONTAB", "2.0"}).Ok());
-    kev55::NewUser ana;
-    ana.name = "ana";
-    ana.group = "ANA";
-    ASSERT_TRUE(store.AddUser(ana, "ana", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
-    for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp"}) {
-      ASSERT_TRUE(store.SetGrant("ana", "CONTAB", procedure, {1, 1, 1, 1}).Ok());
-      if (!flag.empty()) {
-        ASSERT_TRUE(store.SetRulesFlag("CONTAB", procedure, flag).Ok());
-      }
-    }
-    for (const Rule& rule : rules) {
-      ASSERT_TRUE(store
-                      .SetControlRule({"CONTAB", rule.procedure, rule.control, "ANA",
-                                       rule.restriction, rule.visibility})
-                      .Ok());
-    }
-  };
-}
-
 // A rule that would hide every listed control of both windows, and two controls that are not
 // listed.
-std::vector<Rule> HideEverything() {
-  std::vector<Rule> rules;
+std::vector<AnaRule> HideEverything() {
+  std::vector<AnaRule> rules;
   for (const ListedControl& control : kFrameControls)
     rules.push_back({"Tobri:Frame", std::string(control.name), "1", "S"});
   for (const ListedControl& control : kTreeControls)
@@ -119,18 +84,11 @@ std::vector<std::string> AskedControls(const std::vector<std::string>& words,
   return controls;
 }
 
-template <std::size_t N>
-std::vector<std::string> Names(const ListedControl (&table)[N]) {
-  std::vector<std::string> names;
-  for (const ListedControl& control : table) names.emplace_back(control.name);
-  return names;
-}
-
 class NoRulesFlagTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NoRulesFlagTest, AsksNoRuleLeavesEveryControlAsDefinedAndStillRegistersEveryName) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore(GetParam(), HideEverything()));
+  fixture.MakeStore(AnaStore{GetParam(), HideEverything()});
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
@@ -152,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoRulesFlagTest, ::testing::Values("", "0", "2",
 
 TEST(ControlAccess, WithTheRulesFlagEachWindowAsksForItsControlsInTableOrder) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore("1", {}));
+  fixture.MakeStore(AnaStore{"1", {}});
   auto& program = fixture.Start(kAna);
   const auto frame = program.Snapshot(fixture.Window("Tobri:Frame"));
   const auto tree = program.Snapshot(fixture.Window("Tobri:TreeApp"));
@@ -196,8 +154,8 @@ TEST_P(AnswerTest, RestrictsTheControlAsItsGroupsRuleSays) {
   const Answer& answer = GetParam();
   ProgramFixture fixture;
   fixture.MakeStore(
-      AnaStore("1", {{"Tobri:Frame", "?Cut", answer.restriction, answer.visibility},
-                     {"Tobri:TreeApp", "?Button7", answer.restriction, answer.visibility}}));
+      AnaStore{"1", {{"Tobri:Frame", "?Cut", answer.restriction, answer.visibility},
+                     {"Tobri:TreeApp", "?Button7", answer.restriction, answer.visibility}}});
   fixture.SetRequest(answer.request);
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
@@ -242,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControlAccess, RestaurarArbolDisabledByARuleIsEnabledAgainWhenTheTreeHides) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore("1", {{"Tobri:Frame", "?ArchivoRestaurarArbol", "1", "D"}}));
+  fixture.MakeStore(AnaStore{"1", {{"Tobri:Frame", "?ArchivoRestaurarArbol", "1", "D"}}});
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
@@ -260,7 +218,7 @@ TEST(ControlAccess, RestaurarArbolDisabledByARuleIsEnabledAgainWhenTheTreeHides)
 
 TEST(ControlAccess, RestaurarArbolHiddenByARuleStaysHiddenWhileTheFrameIsOpen) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore("1", {{"Tobri:Frame", "?ArchivoRestaurarArbol", "1", "S"}}));
+  fixture.MakeStore(AnaStore{"1", {{"Tobri:Frame", "?ArchivoRestaurarArbol", "1", "S"}}});
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
@@ -277,9 +235,9 @@ TEST(ControlAccess, RestaurarArbolHiddenByARuleStaysHiddenWhileTheFrameIsOpen) {
 
 TEST(ControlAccess, ARestrictedMenuTakesItsEntriesWithIt) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore("1", {{"Tobri:Frame", "?FileMenu", "1", "D"},
+  fixture.MakeStore(AnaStore{"1", {{"Tobri:Frame", "?FileMenu", "1", "D"},
                                    {"Tobri:Frame", "?Ayuda", "1", "S"},
-                                   {"Tobri:Frame", "?Paste", "1", "d"}}));
+                                   {"Tobri:Frame", "?Paste", "1", "d"}}});
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   EXPECT_EQ(MenuState(program, frame, kFileMenu), State::Disabled);
@@ -296,14 +254,14 @@ TEST(ControlAccess, ARestrictedMenuTakesItsEntriesWithIt) {
 
 TEST(ControlAccess, EachListedControlOfTheTreeWindowFollowsItsOwnRule) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore("1", {{"Tobri:TreeApp", "?Button1", "1", "D"},
+  fixture.MakeStore(AnaStore{"1", {{"Tobri:TreeApp", "?Button1", "1", "D"},
                                    {"Tobri:TreeApp", "?Button7", "1", "S"},
                                    {"Tobri:TreeApp", "?Button8", "1", "d"},
                                    {"Tobri:TreeApp", "?loc:find", "1", ""},
                                    {"Tobri:TreeApp", "?Button4", "1", "D"},
                                    {"Tobri:TreeApp", "?LIST1", "1", "S"},
                                    {"Tobri:TreeApp", "?LOC:EXACT", "1", "D"},
-                                   {"Tobri:TreeApp", "?button4", "1", "S"}}));
+                                   {"Tobri:TreeApp", "?button4", "1", "S"}}});
   auto& program = fixture.Start(kAna);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   EXPECT_EQ(TreeStates(program, tree),

@@ -56,7 +56,9 @@ void FillDemoStore(kev55::SecurityStore& store) {
   for (const char* procedure : kProcedures) {
     Check(store.SetGrant("admin", "NOMINA", procedure, {1, 1, 1, 1}));
     Check(store.SetGrant("hider", "NOMINA", procedure, {1, 1, 1, 1}));
-    Check(store.SetGrant("guest", "NOMINA", procedure, {0, 0, 0, 0}));
+    if (std::string_view(procedure) != "KEV045") {
+      Check(store.SetGrant("guest", "NOMINA", procedure, {0, 0, 0, 0}));
+    }
     if (!IsAdministration(procedure)) Check(store.SetGrant("clerk", "NOMINA", procedure, {1, 1, 1, 1}));
   }
   Check(store.SetRulesFlag("NOMINA", "Tobri:Frame", "1"));

@@ -14,8 +14,9 @@
 namespace tobri::testing {
 
 // The demo's users, with cheap password hashes equal to their names: "admin" (group ADM) may run
-// everything with all four rights, "guest" (INV) everything with no right, "clerk" (USR) everything
-// but the administration section, and "hider" is an admin whose tree hides itself after a start.
+// everything with all four rights, the security definition KEV045 included, "guest" (INV)
+// everything but KEV045 with no right, "clerk" (USR) everything but the administration section,
+// and "hider" is an admin whose tree hides itself after a start.
 // Both windows' rules flags are on in "NOMINA", with the demo's control rules: the clerk's
 // "Definidos por Usuario" disabled, the guest's hidden and the guest's "Configurar Imp&resora"
 // disabled.

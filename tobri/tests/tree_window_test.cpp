@@ -2,7 +2,9 @@
 // first selection from the procedure that ran before it.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/core/keycodes.h"
 #include "platform/runtime/core/threads.h"
+#include "suite/kev55/window_fields.h"
 #include "suite/modules/tests/stack_probe.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
@@ -230,6 +232,27 @@ TEST_F(TreeAloneTest, UsesAtMostThreeQuartersOfItsStack) {
   ASSERT_TRUE(program_->Activate(tree_, kList1, 12));
   ASSERT_TRUE(program_->Resize(tree_, 300, 400));
   ASSERT_TRUE(program_->Press(tree_, kButton8));
+  ASSERT_TRUE(program_->Close(tree_));
+  EXPECT_FALSE(stack_.reached_floor);
+  EXPECT_LE(stack_.used_bytes, stack_probe::AllowedUse(25000));
+  Close();
+}
+
+TEST_F(TreeAloneTest, TheSecurityWindowsOnItsThreadStayWithinThreeQuartersOfItsStack) {
+  Open("");
+  ASSERT_TRUE(program_->PressKey(tree_, rt::key::AltF11));
+  const auto record = program_->FindWindow("O_TRAERTF");
+  ASSERT_TRUE(record.has_value());
+  ASSERT_TRUE(program_->Press(*record, kev55::kRecordClose));
+  program_->Display().AnswerNext(rt::button::Yes);
+  ASSERT_TRUE(program_->PressKey(tree_, rt::key::AltF12));
+  const auto definition = program_->FindWindow("KEV045");
+  ASSERT_TRUE(definition.has_value());
+  ASSERT_TRUE(program_->Pick(*definition, kev55::kDefinitionGroups, 3));
+  ASSERT_TRUE(program_->Select(*definition, kev55::kDefinitionControls, 2));
+  ASSERT_TRUE(program_->Pick(*definition, kev55::kDefinitionRestriction, 2));
+  ASSERT_TRUE(program_->Press(*definition, kev55::kDefinitionSave));
+  EXPECT_FALSE(program_->FindWindow("KEV045").has_value());
   ASSERT_TRUE(program_->Close(tree_));
   EXPECT_FALSE(stack_.reached_floor);
   EXPECT_LE(stack_.used_bytes, stack_probe::AllowedUse(25000));

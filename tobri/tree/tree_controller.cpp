@@ -7,6 +7,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "tobri/access/control_access.h"
 #include "tobri/access/procedure_check.h"
+#include "tobri/access/security_keys.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
@@ -71,10 +72,10 @@ Level TreeController::Init() {
   catalogue_.ContractAll();
   window.Focus(kLocFind);
   data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
-  // The Alt+F12 alert of the security keys belongs here.
+  AlertDefinitionKey(window);
   window.SetProperty(kList1, kListProperty, 10);
   ApplyControlAccess(window, kTreeProcedure, GetRequest(), kTreeControls, data_.access);
-  // The Alt+F11 alert of the security keys belongs here.
+  AlertRecordKey(window);
   SetAlerts();
   rt::Notify(1, 1, 0);
   SelectPreviousProcedure();
@@ -185,7 +186,9 @@ Level TreeController::TakeWindowEvent() {
     window.SetPosition(kList1, list);
   }
   const Level level = WindowManager::TakeWindowEvent();
-  // The security keys' handling of the alerted keys belongs here.
+  if (CurrentEvent().code == rt::event::AlertKey) {
+    return TakeSecurityKey(CurrentEvent().key_code, kTreeProcedure, data_.access, level);
+  }
   if (CurrentEvent().code == kShowAgain) {
     window.HideWindow(false);
     window.Display();

@@ -116,7 +116,32 @@ TEST_F(AdminToolTest, ListsTheRulesOfOneProcedureAsTheyWereSet) {
       RunAdmin({"list", store_, "users", "--procedure", "Tobri:Frame"}, "", directory_.Path());
   EXPECT_EQ(users.exit_code, 2);
   EXPECT_EQ(users.err,
-            "tobri-admin: --procedure applies to grants, rules and control-rules, not to users\n");
+            "tobri-admin: --procedure applies to grants, rules, control-rules and procedures, not "
+            "to users\n");
+}
+
+TEST_F(AdminToolTest, ListsTheProceduresTheSecurityLibraryRegistered) {
+  Ok({"create", store_});
+  Ok({"add-application", store_, "NOMINA"});
+  {
+    auto opened = kev55::SecurityStore::Open(store_);
+    ASSERT_TRUE(opened.store) << opened.error;
+    for (const kev55::ProcedureEntry& entry :
+         {kev55::ProcedureEntry{"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
+          kev55::ProcedureEntry{"nomina", rt::Cp1252FromUtf8("Año:Cierre"),
+                                rt::Cp1252FromUtf8("Año_Cierre"), "ANO"},
+          kev55::ProcedureEntry{"NOMINA", "Tobri:Frame", "Tobri_Frame", "TOBRI"}}) {
+      ASSERT_TRUE(opened.store->RegisterProcedure(entry).Ok());
+    }
+  }
+  EXPECT_EQ(Ok({"list", store_, "procedures"}),
+            "application\tprocedure\tconverted\tprogram\n"
+            "NOMINA\tAño:Cierre\tAño_Cierre\tANO\n"
+            "NOMINA\tTobri:Frame\tTobri_Frame\tTOBRI\n"
+            "NOMINA\tTobri:TreeApp\tTobri_TreeApp\tTOBRI\n");
+  EXPECT_EQ(Ok({"list", store_, "procedures", "--procedure", "TOBRI:TREEAPP  "}),
+            "application\tprocedure\tconverted\tprogram\n"
+            "NOMINA\tTobri:TreeApp\tTobri_TreeApp\tTOBRI\n");
 }
 
 TEST_F(AdminToolTest, EveryCommandExplainsItself) {

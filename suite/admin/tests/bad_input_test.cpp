@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"list", "STORE", "passwords"},
                 "",
                 2,
-                "list shows companies, users"},
+                "list shows companies, users, applications, grants, rules, control-rules or "
+                "procedures, not 'passwords'"},
         BadCall{"ControlCharactersInAnArgument",
                 {"list", "STORE", "a\nb\x1b[2J"},
                 "",

@@ -61,7 +61,7 @@ TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
     EXPECT_EQ(login->company_name, "Vestana Demo S.A.");
     EXPECT_EQ(login->version, "1.0 Demo");
   }
-  EXPECT_EQ(Lines(List("grants")), 1u + 17 + 11 + 17);
+  EXPECT_EQ(Lines(List("grants")), 1u + 17 + 11 + 16);
 }
 
 TEST_F(DemoStoreTest, GivesEachUserTheProceduresOfTheirRole) {
@@ -74,8 +74,11 @@ TEST_F(DemoStoreTest, GivesEachUserTheProceduresOfTheirRole) {
         "Feni:TreeApp", "Gortm:TreeApp", "Pilk:SlcEMP", "AYUDASDELSISTEMA", "Wem:BrwTHY",
         "Wem:TreeAyuda"}) {
     EXPECT_EQ(store.Grant("admin", "NOMINA", procedure), all) << procedure;
-    EXPECT_EQ(store.Grant("guest", "NOMINA", procedure), none) << procedure;
+    if (std::string_view(procedure) != "KEV045") {
+      EXPECT_EQ(store.Grant("guest", "NOMINA", procedure), none) << procedure;
+    }
   }
+  EXPECT_FALSE(store.Grant("guest", "NOMINA", "KEV045")) << "only the administrator defines security";
   for (const char* procedure :
        {"KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV", "Jorva:BrwARH", "Adm070", "Adm010"}) {
     EXPECT_FALSE(store.Grant("clerk", "NOMINA", procedure)) << procedure;

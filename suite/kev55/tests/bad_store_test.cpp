@@ -34,6 +34,15 @@ void MakeForeignDatabase(const fs::path& file) {
   sqlite3_close(db);
 }
 
+// A sound store as a later program might leave it, marked with a format this one does not know.
+void MakeNewerStore(const fs::path& file) {
+  ASSERT_NO_FATAL_FAILURE(testing::FillSample(file));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
 struct BadStore {
   const char* name;
   std::function<void(const fs::path&)> make;
@@ -66,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"NotADatabase", [](const fs::path& f) { WriteBytes(f, std::string(8192, 'x')); },
                  "it is not a database"},
         BadStore{"AnotherProgramsDatabase", MakeForeignDatabase, "it is not a security store"},
+        BadStore{"NewerFormat", MakeNewerStore,
+                 "it is a security store of format 3, this program reads format 2"},
         BadStore{"DamagedPage",
                  [](const fs::path& f) {
                    testing::FillSample(f);

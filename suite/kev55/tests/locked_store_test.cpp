@@ -1,35 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
 
-// Another program's connection to the same file, holding a lock until it is closed.
-class OtherConnection {
- public:
-  OtherConnection(const std::filesystem::path& file, const char* locking_sql) {
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, locking_sql, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db_);
-  }
-  ~OtherConnection() { sqlite3_close(db_); }
-  OtherConnection(const OtherConnection&) = delete;
-  OtherConnection& operator=(const OtherConnection&) = delete;
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing::kWriteTransaction;
+using testing::OtherConnection;
 
 // Holds the file itself: no connection that opens after it can read the file until it ends. (A
 // connection already open in WAL mode keeps its share of the file, so this one could not start.)
 constexpr char kHoldTheFile[] =
     "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
     " UPDATE procedure_rules SET flag = '0';";
-// An ordinary writer: in WAL mode readers go on reading the last saved state beside it.
-constexpr char kWriteTransaction[] = "BEGIN EXCLUSIVE; UPDATE procedure_rules SET flag = '0';";
 
 class LockedStoreTest : public ::testing::Test {
  protected:
@@ -62,9 +47,19 @@ TEST_F(LockedStoreTest, AWriteBesideAnotherWriterIsRefusedAndTheStoreStaysUsable
     OtherConnection other(file_, kWriteTransaction);
     const Status status = store->SetRulesFlag("NOMINA", "Tobri:Frame", "1");
     EXPECT_THAT(status.Error(), ::testing::StartsWith("could not start the change: "));
+    EXPECT_EQ(status.GetFault(), Fault::Locked);
   }
   EXPECT_TRUE(store->SetRulesFlag("NOMINA", "Tobri:Frame", "1").Ok());
   EXPECT_EQ(store->RulesFlag("NOMINA", "Tobri:Frame"), "1");
+}
+
+TEST_F(LockedStoreTest, RegisteringAKnownProcedureBesideAnotherWriterWritesNothing) {
+  auto store = testing::OpenOrFail(file_);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->RegisterProcedure({"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"}).Ok());
+  OtherConnection other(file_, kWriteTransaction);
+  const Status again = store->RegisterProcedure({"nomina", "TOBRI:TREEAPP ", "Tobri_TreeApp", "TOBRI"});
+  EXPECT_TRUE(again.Ok()) << again.Error();
 }
 
 }  // namespace

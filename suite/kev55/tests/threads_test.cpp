@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "suite/kev55/tests/small_stack_thread.h"
@@ -53,18 +54,38 @@ TEST_F(ThreadsTest, EightSmallStackThreadsAtOnceGetTheRightAnswers) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
-TEST_F(ThreadsTest, LookupsAndSavingControlRulesFitAWindowThreadsStack) {
+// The security library's windows call these from the window's own thread.
+TEST_F(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
   int wrong = -1;
-  Status saved = Status::Failed("not run");
+  std::vector<Status> statuses;
+  statuses.reserve(6);
+  std::vector<std::string> groups;
+  std::vector<GrantEntry> grants;
+  std::vector<ControlRuleEntry> rules_read;
   testing::SmallStackThread thread([&] {
     wrong = WrongAnswers();
     const ControlRuleEntry rules[] = {{"NOMINA", "Tobri:TreeApp", "?Lista", "USR", "1", "S"}};
-    saved = store_->SetControlRules(rules);
+    statuses.push_back(store_->SetControlRules(rules));
+    statuses.push_back(
+        store_->RegisterProcedure({"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"}));
+    statuses.push_back(store_->Groups(groups));
+    statuses.push_back(store_->GrantsOf("NOMINA", "Tobri:TreeApp", grants));
+    const ControlRuleEntry definition[] = {{"", "", "?Boton1", "USR", "", ""},
+                                           {"", "", "?Aceptar", "ADM", "2", "S"}};
+    statuses.push_back(store_->SaveDefinition("NOMINA", "Tobri:TreeApp", "0", definition));
+    statuses.push_back(store_->ControlRulesOf("NOMINA", "Tobri:TreeApp", rules_read));
   });
   ASSERT_TRUE(thread.Started());
   const std::size_t used = thread.Join();
   EXPECT_EQ(wrong, 0);
-  EXPECT_TRUE(saved.Ok()) << saved.Error();
+  ASSERT_EQ(statuses.size(), 6u);
+  for (const Status& status : statuses) EXPECT_TRUE(status.Ok()) << status.Error();
+  EXPECT_EQ(groups, (std::vector<std::string>{"ADM", "USR"}));
+  ASSERT_EQ(grants.size(), 1u);
+  EXPECT_EQ(grants[0].user, "clerk");
+  ASSERT_EQ(rules_read.size(), 2u);
+  EXPECT_EQ(rules_read[0].control, "?Aceptar");
+  EXPECT_EQ(rules_read[1].control, "?Lista");
   EXPECT_GT(used, 0u);
   EXPECT_LE(used, kLookupStackBudget);
   RecordProperty("stack_bytes_used", static_cast<int>(used));

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "platform/qt/frame_view.h"
 #include "platform/qt/tests/qt_program.h"
 #include "platform/qt/tree_list_control.h"
+#include "suite/kev55/window_fields.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"
@@ -189,6 +191,55 @@ TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
   QTest::keyClick(file, Qt::Key_Return);
   EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
   EXPECT_EQ(RowTexts().size(), 3u);
+}
+
+QMessageBox* OpenMessageBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+TEST_F(MenuTest, AltF12OnTheTreeOffersTheSecurityDefinitionAsAKeyboardDialog) {
+  auto* find = Child(kTreeProcedure).Form()->ControlWidget(kLocFind);
+  ASSERT_NE(find, nullptr);
+  find->setFocus();
+  QTest::keyClick(find, Qt::Key_F12, Qt::AltModifier);
+  QMessageBox* prompt = nullptr;
+  ASSERT_TRUE(program_->WaitFor([&] { return (prompt = OpenMessageBox()) != nullptr; }));
+  EXPECT_EQ(prompt->windowTitle(), QStringLiteral("TOBRI VERSION 1.0 Demo"));
+  EXPECT_EQ(prompt->text(),
+            QStringLiteral("Define Seguridad en TOBRI\n para el Procedimiento :\n ? Tobri:TreeApp"));
+  EXPECT_EQ(prompt->icon(), QMessageBox::Information);
+  EXPECT_EQ(prompt->defaultButton(), prompt->button(QMessageBox::Cancel));
+  QTest::mouseClick(prompt->button(QMessageBox::Yes), Qt::LeftButton);
+
+  rt::WindowId definition = 0;
+  ASSERT_TRUE(program_->WaitFor([&] {
+    return (definition = program_->Window("KEV045")) != 0 && program_->GetScreen().EveryWindowPainted();
+  }));
+  ASSERT_TRUE(program_->Settle());
+  auto* dialog = qobject_cast<QDialog*>(program_->GetScreen().Child(definition)->Shell());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isModal());
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Definici\u00f3n de Seguridad"));
+  qtdisplay::FormWidget& form = *program_->GetScreen().Child(definition)->Form();
+  for (int field : {kev55::kDefinitionRulesFlag, kev55::kDefinitionGroups, kev55::kDefinitionControls,
+                    kev55::kDefinitionRestriction, kev55::kDefinitionSave, kev55::kDefinitionCancel}) {
+    QWidget* control = form.ControlWidget(field);
+    ASSERT_NE(control, nullptr) << field;
+    EXPECT_TRUE(control->isVisible()) << field;
+    EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << "not reachable by keyboard: " << field;
+    EXPECT_FALSE(control->accessibleName().isEmpty()) << field;
+  }
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
+  EXPECT_TRUE(dialog->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/security-definition.png"), "PNG"));
+
+  auto* cancel = qobject_cast<QPushButton*>(form.ControlWidget(kev55::kDefinitionCancel));
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_TRUE(program_->WaitFor([&] { return program_->Window("KEV045") == 0; }));
+  EXPECT_TRUE(TreeShown());
 }
 
 // The demo's guest, whose group's rules hide "Definidos por Usuario" and disable "Configurar

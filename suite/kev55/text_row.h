@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/window/list_binding.h"
+
+namespace kev55 {
+
+// One row of a list in the security library's windows: a line of Windows-1252 text.
+struct TextRow {
+  std::string text;
+};
+
+inline rt::FieldValue GetField(const TextRow& row, int) { return row.text; }
+inline void SetField(TextRow&, int, long) {}
+
+}  // namespace kev55

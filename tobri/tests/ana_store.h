@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "suite/kev55/security_store.h"
+
+namespace tobri::testing {
+
+// "ana" of group ANA, who may run both windows of application CONTAB with every right.
+inline const std::vector<std::string> kAna = {"ana", "ana", "1", "ANA", "01", "CONTAB"};
+
+struct AnaRule {
+  std::string procedure;
+  std::string control;
+  std::string restriction;
+  std::string visibility;
+};
+
+// A store filler: the demo store, and application CONTAB with ana in it.
+struct AnaStore {
+  // Both windows' rules flag in CONTAB; none when empty.
+  std::string flag;
+  // Group ANA's control rules in CONTAB.
+  std::vector<AnaRule> rules;
+  // CONTAB's version text.
+  std::string version = "2.0";
+  // Whether ana may run the security definition, KEV045.
+  bool may_define_security = false;
+
+  void operator()(kev55::SecurityStore& store) const;
+};
+
+}  // namespace tobri::testing
