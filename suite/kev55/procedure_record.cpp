@@ -75,8 +75,8 @@ rt::WindowDefinition RecordWindow(const ProcedureEntry& procedure, const RecordL
        .name = "?Registro",
        .kind = ControlKind::Prompt,
        .at = {8, 18, 244, 10},
-       .text = "Registrado como " + procedure.converted + " del programa " + procedure.program +
-               " en la aplicaci\xF3n " + procedure.application},
+       .text = "Registro " + procedure.converted + ", programa " + procedure.program +
+               ", aplicaci\xF3n " + procedure.application},
       {.field = kRecordRulesFlag,
        .name = "?ReglasPorControl",
        .kind = ControlKind::Prompt,

@@ -370,7 +370,7 @@ TEST(ProcedureRecord, AltF11RegistersTheProcedureOnceAndShowsWhatTheStoreHolds) 
     EXPECT_EQ(users.front(), "admin: agregar 1, modificar 1, borrar 1, solo ver 1");
     if (std::string_view(procedure) == "Tobri:TreeApp") {
       EXPECT_EQ(shown->Control(kev55::kRecordRegistration)->text,
-                "Registrado como Tobri_TreeApp del programa TOBRI en la aplicaci\xF3n NOMINA");
+                "Registro Tobri_TreeApp, programa TOBRI, aplicaci\xF3n NOMINA");
       EXPECT_EQ(shown->Control(kev55::kRecordRulesFlag)->text, "Reglas por control: se aplican");
       EXPECT_EQ(RowTexts(*shown->Control(kev55::kRecordRules)),
                 (std::vector<std::string>{"INV ?Button1: Siempre, oculto (1S)",

@@ -242,6 +242,26 @@ TEST_F(MenuTest, AltF12OnTheTreeOffersTheSecurityDefinitionAsAKeyboardDialog) {
   EXPECT_TRUE(TreeShown());
 }
 
+TEST_F(MenuTest, AltF11OnTheFrameShowsTheProcedureRecordUntilItIsClosed) {
+  QTest::keyClick(&Frame(), Qt::Key_F11, Qt::AltModifier);
+  rt::WindowId record = 0;
+  ASSERT_TRUE(program_->WaitFor([&] {
+    return (record = program_->Window("O_TRAERTF")) != 0 && program_->GetScreen().EveryWindowPainted();
+  }));
+  ASSERT_TRUE(program_->Settle());
+  auto* dialog = qobject_cast<QDialog*>(program_->GetScreen().Child(record)->Shell());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isModal());
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Registro del Procedimiento"));
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
+  EXPECT_TRUE(dialog->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/procedure-record.png"), "PNG"));
+  auto* close = qobject_cast<QPushButton*>(
+      program_->GetScreen().Child(record)->Form()->ControlWidget(kev55::kRecordClose));
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_TRUE(program_->WaitFor([&] { return program_->Window("O_TRAERTF") == 0; }));
+}
+
 // The demo's guest, whose group's rules hide "Definidos por Usuario" and disable "Configurar
 // Imp&resora".
 class GuestMenuTest : public MenuTest {
