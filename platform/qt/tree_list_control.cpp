@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/qt/dialog_units.h"
@@ -67,10 +69,17 @@ void TreeListControl::ShowState(const rt::ControlSnapshot& control) {
   const bool rows_changed = model_.SetRows(std::move(rows));
   if (rows_changed) verticalScrollBar()->setValue(scrolled);
   if (selected_.Shows(control.selected)) {
-    ShowSelection(control.selected);
-    if (const int index = model_.IndexOf(control.selected); index >= 0) scrollTo(model_.index(index));
+    ShowSelection(control.selected, control.rows);
+    // The program chose the row, a search found it: it becomes the first row the list shows, once
+    // the snapshot has given the list its size.
+    const int number = marked_ != 0 ? marked_ : control.selected;
+    QTimer::singleShot(0, this, [this, number] {
+      if (const int index = model_.IndexOf(number); index >= 0) {
+        scrollTo(model_.index(index), QAbstractItemView::PositionAtTop);
+      }
+    });
   } else if (rows_changed) {
-    ShowSelection(shown_selection_);
+    ShowSelection(shown_selection_, control.rows);
   }
 
   if (control.cursor != cursor_) {
@@ -84,11 +93,26 @@ void TreeListControl::ShowState(const rt::ControlSnapshot& control) {
   showing_ = false;
 }
 
-void TreeListControl::ShowSelection(int number) {
+// The nearest shown row above the row that holds it in the tree; 0 when there is none.
+int TreeListControl::ShownHolder(int number, const std::vector<rt::RowSnapshot>& rows) const {
+  if (number < 1 || static_cast<std::size_t>(number) > rows.size()) return 0;
+  const long depth = std::labs(rows[static_cast<std::size_t>(number) - 1].level);
+  for (int above = number - 1; above >= 1; --above) {
+    const rt::RowSnapshot& row = rows[static_cast<std::size_t>(above) - 1];
+    if (std::labs(row.level) < depth && model_.IndexOf(above) >= 0) return above;
+  }
+  return 0;
+}
+
+void TreeListControl::ShowSelection(int number, const std::vector<rt::RowSnapshot>& rows) {
   shown_selection_ = number;
   const int index = model_.IndexOf(number);
+  // A selected row under a contracted node is not shown; the node it is under is marked instead.
+  marked_ = index < 0 ? ShownHolder(number, rows) : 0;
+  delegate_.SetMarked(marked_);
   if (index < 0) {
     selectionModel()->clear();
+    viewport()->update();
     return;
   }
   selectionModel()->setCurrentIndex(model_.index(index), QItemSelectionModel::ClearAndSelect);

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/control_view.h"
 #include "platform/qt/echo_filter.h"
@@ -27,6 +28,9 @@ class TreeListControl final : public QListView, public ControlView {
   const TreeRowsModel& Rows() const { return model_; }
   // The expand box of a shown row, in viewport coordinates; empty when the row has none.
   QRect BoxRect(int index) const;
+  // The shown row marked as holding the selection, by its queue number, while the selected row is
+  // under a contracted node; 0 otherwise.
+  int MarkedRow() const { return marked_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -38,7 +42,8 @@ class TreeListControl final : public QListView, public ControlView {
   // A selection that a person made.
   void Chosen(const QItemSelection& chosen);
   void SendRow(rt::InputKind kind, int index, int key = 0);
-  void ShowSelection(int number);
+  void ShowSelection(int number, const std::vector<rt::RowSnapshot>& rows);
+  int ShownHolder(int number, const std::vector<rt::RowSnapshot>& rows) const;
   bool OnBox(const QPoint& at, int& index) const;
 
   int field_;
@@ -50,6 +55,7 @@ class TreeListControl final : public QListView, public ControlView {
   EchoFilter<int> selected_;
   // The row the screen shows selected, by its queue number; 0 for none.
   int shown_selection_ = 0;
+  int marked_ = 0;
   bool showing_ = false;
   std::string cursor_;
 };

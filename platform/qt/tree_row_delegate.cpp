@@ -44,7 +44,7 @@ int TreeRowDelegate::TextLeft(const QRect& row_rect, const ShownRow& row) const 
 void TreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
   const ShownRow& shown = model_.RowAt(index.row());
-  const bool selected = option.state & QStyle::State_Selected;
+  const bool selected = (option.state & QStyle::State_Selected) || (marked_ != 0 && shown.number == marked_);
   const QPalette& palette = option.palette;
   const auto background = ColourFrom(selected ? shown.row.selected_background : shown.row.normal_background);
   const auto foreground = ColourFrom(selected ? shown.row.selected_foreground : shown.row.normal_foreground);

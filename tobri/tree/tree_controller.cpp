@@ -139,7 +139,12 @@ Level TreeController::TakeAccepted() {
       window.HideWindow(true);
       rt::Notify(2, 1, data_.launched_thread);
       break;
-    // The option list's pick (field 7) and the search of the find entry (field 9) belong here.
+    case kList2:
+      PickOption();
+      break;
+    case kLocFind:
+      FindOption();
+      break;
     default:
       break;
   }

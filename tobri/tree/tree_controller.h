@@ -24,6 +24,13 @@ class TreeController final : public classlib::WindowManager {
   void ExpandAll();
 
  private:
+  // Finds the next row, after the tree list's selection, whose text holds the find text (or is it,
+  // with the exact check box checked), without regard to case; asks to start again from the top
+  // when there is none.
+  void FindOption();
+  void ShowFoundRow(std::int32_t position);
+  // Shows the option list's pick in the tree list, and launches it with the exact check box checked.
+  void PickOption();
   void SelectPreviousProcedure();
   classlib::Level LaunchSelectedRow();
 

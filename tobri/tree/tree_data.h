@@ -23,6 +23,8 @@ struct TreeData {
   std::uint8_t rights_sum = 0;
   std::int32_t search_row = 0;
   std::int32_t match_flag = 0;
+  // The next search runs from row 1 on, row 1 included: the user asked to start again from the top.
+  bool search_from_top = false;
   AccessData access;
 };
 

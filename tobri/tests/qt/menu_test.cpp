@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <memory>
@@ -191,6 +192,47 @@ TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
   QTest::keyClick(file, Qt::Key_Return);
   EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
   EXPECT_EQ(RowTexts().size(), 3u);
+}
+
+TEST_F(MenuTest, AFoundRowUnderAContractedHeadingMarksTheHeading) {
+  auto* find = Child(kTreeProcedure).Form()->ControlWidget(kLocFind);
+  ASSERT_NE(find, nullptr);
+  find->setFocus();
+  QTest::keyClicks(find, QStringLiteral("Registro"));
+  QTest::keyClick(find, Qt::Key_Return);
+  const int ayuda = RowIndex(QStringLiteral("Ayuda"));
+  ASSERT_GE(ayuda, 0);
+  ASSERT_TRUE(program_->WaitFor([&] { return Tree().MarkedRow() == Tree().Rows().RowAt(ayuda).number; }));
+  ASSERT_TRUE(program_->Settle());
+  EXPECT_EQ(RowTexts().size(), 3u) << "the search changes no row's level";
+  EXPECT_TRUE(Tree().viewport()->rect().contains(Tree().visualRect(Tree().model()->index(ayuda, 0))));
+  const QImage shown = Tree().viewport()->grab().toImage();
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
+  EXPECT_TRUE(Frame().grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-search.png"), "PNG"));
+  const auto right_of = [&](int index) {
+    const QRect row = Tree().visualRect(Tree().model()->index(index, 0));
+    return shown.pixelColor(QPoint(row.right() - 2, row.center().y()) * Tree().viewport()->devicePixelRatio());
+  };
+  EXPECT_NE(right_of(ayuda), right_of(RowIndex(QStringLiteral("Vestana"))));
+}
+
+TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
+  QMdiSubWindow* window = Child(kTreeProcedure).SubWindow();
+  window->resize(window->width(), window->height() / 2);
+  auto* expand = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton7));
+  ASSERT_NE(expand, nullptr);
+  QTest::mouseClick(expand, Qt::LeftButton);
+  ASSERT_TRUE(program_->WaitFor([&] { return RowTexts().size() == 15u; }));
+  auto* find = Child(kTreeProcedure).Form()->ControlWidget(kLocFind);
+  find->setFocus();
+  QTest::keyClicks(find, QStringLiteral("instal"));
+  QTest::keyClick(find, Qt::Key_Return);
+  const int found = RowIndex(QString::fromUtf8("Instalaci\u00f3n de Archivos"));
+  ASSERT_GE(found, 1);
+  ASSERT_TRUE(program_->WaitFor([&] { return Tree().currentIndex().row() == found; }));
+  ASSERT_TRUE(program_->Settle());
+  EXPECT_EQ(Tree().indexAt(QPoint(4, 2)).row(), found);
+  EXPECT_GT(Tree().verticalScrollBar()->value(), 0);
 }
 
 QMessageBox* OpenMessageBox() {
