@@ -6,6 +6,7 @@
 #include "platform/qt/images.h"
 #include "platform/qt/shells.h"
 #include "platform/qt/text.h"
+#include "platform/winapi/system_parameters.h"
 
 namespace qtdisplay {
 
@@ -27,6 +28,10 @@ ChildView::ChildView(const rt::WindowSnapshot& first, Images& images, Hooks hook
     auto* sub = new MdiShell(std::move(shell_hooks));
     sub->setWidget(form_);
     frame->Area().addSubWindow(sub);
+    // While the desktop's drag-full-windows setting is off, moving or resizing shows an outline.
+    const bool outline = !winapi::DragFullWindows();
+    sub->setOption(QMdiSubWindow::RubberBandMove, outline);
+    sub->setOption(QMdiSubWindow::RubberBandResize, outline);
     sub_window_ = sub;
     shell_ = sub;
   } else {

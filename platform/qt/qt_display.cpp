@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/qt/screen.h"
+#include "platform/runtime/core/message_box.h"
+#include "platform/runtime/core/thread_context.h"
 
 namespace qtdisplay {
 namespace {
@@ -113,8 +115,19 @@ unsigned QtDisplay::AskMessage(const rt::MessageRequest& request) {
   Post([request, answer](Screen& screen) {
     screen.Ask(request, [answer](unsigned button) { answer->Give(button); });
   });
+  // A close of the asking thread (its frame closing, a signal) answers the box as a person closing
+  // it would, so that the thread can go on closing.
+  const auto dismiss = [this, pending = std::weak_ptr<PendingAnswer>(answer),
+                        escape = rt::EscapeButton(request), thread = request.thread] {
+    if (const auto waiting = pending.lock()) waiting->Give(escape);
+    Post([thread](Screen& screen) { screen.Dismiss(thread); });
+  };
   answer.reset();
-  return future.get();
+  rt::ThreadContext* context = rt::CurrentContext();
+  if (context != nullptr && !context->SetCloseWaker(dismiss)) dismiss();
+  const unsigned button = future.get();
+  if (context != nullptr) context->ClearCloseWaker();
+  return button;
 }
 
 void QtDisplay::PerformStandardAction(rt::WindowId frame, rt::StandardAction action) {

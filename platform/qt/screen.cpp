@@ -15,6 +15,12 @@
 #include "platform/qt/standard_actions.h"
 
 namespace qtdisplay {
+namespace {
+
+// The property of a message box that names the thread waiting for its answer.
+constexpr char kAskingThread[] = "tobriAskingThread";
+
+}  // namespace
 
 Screen::Screen(Send send) : send_(std::move(send)) {
   keys_ = std::make_unique<KeyRouter>([this](rt::WindowId window) { return AlertedKeys(window); },
@@ -109,12 +115,20 @@ void Screen::Ask(const rt::MessageRequest& request, std::function<void(unsigned)
                                 [](const QPointer<QWidget>& dialog) { return dialog.isNull(); }),
                  dialogs_.end());
   dialogs_.emplace_back(box);
+  box->setProperty(kAskingThread, request.thread);
   const unsigned fallback = request.default_button;
   QObject::connect(box, &QMessageBox::finished, box, [box, answer = std::move(answer), fallback] {
     answer(AnswerOf(*box, fallback));
     box->deleteLater();
   });
   box->show();
+}
+
+void Screen::Dismiss(int thread) {
+  for (const QPointer<QWidget>& dialog : dialogs_) {
+    auto* box = qobject_cast<QMessageBox*>(dialog.data());
+    if (box != nullptr && box->property(kAskingThread).toInt() == thread) box->reject();
+  }
 }
 
 void Screen::Perform(rt::WindowId, rt::StandardAction action) {

@@ -37,6 +37,8 @@ class Screen {
   void Show(const rt::SnapshotPtr& snapshot);
   void Remove(rt::WindowId window);
   void Ask(const rt::MessageRequest& request, std::function<void(unsigned)> answer);
+  // Closes the message boxes that the thread is waiting on, as a person closing them would.
+  void Dismiss(int thread);
   void Perform(rt::WindowId window, rt::StandardAction action);
   void ProgramEnded();
   // After each batch of tasks: what the batch made visible comes on screen at once.

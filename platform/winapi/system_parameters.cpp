@@ -15,6 +15,9 @@
 namespace {
 
 constexpr const char* kKey = "DragFullWindows";
+// Who switched the setting off: "<process id> <start time>", the start time telling a process apart
+// from a later one that got the same number.
+constexpr const char* kOwnerKey = "SwitchedOffBy";
 
 std::filesystem::path SettingsFile() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -47,31 +50,66 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-bool HoldsKey(const std::string& line) {
+bool HoldsKey(const std::string& line, std::string_view key) {
   const auto equals = line.find('=');
-  return equals != std::string::npos && Trimmed(line.substr(0, equals)) == kKey;
+  return equals != std::string::npos && Trimmed(line.substr(0, equals)) == key;
 }
 
-// The value of the line "DragFullWindows=<0 or 1>", blanks around either side allowed.
-std::optional<int> DragSetting(const std::vector<std::string>& lines) {
+// The value of the line "<key>=<value>", blanks around either side allowed; nullopt without one.
+std::optional<std::string> ValueOf(const std::vector<std::string>& lines, std::string_view key) {
   for (const auto& line : lines) {
-    if (!HoldsKey(line)) continue;
-    const std::string value = Trimmed(line.substr(line.find('=') + 1));
-    if (value == "0" || value == "1") return value == "1" ? 1 : 0;
-    return std::nullopt;
+    if (HoldsKey(line, key)) return Trimmed(line.substr(line.find('=') + 1));
   }
   return std::nullopt;
 }
 
+// The value of the line "DragFullWindows=<0 or 1>": nullopt when it is something else, the desktop's
+// default (on) when there is no such line.
+std::optional<int> DragSetting(const std::vector<std::string>& lines) {
+  const std::optional<std::string> value = ValueOf(lines, kKey);
+  if (!value) return 1;
+  if (*value == "0" || *value == "1") return *value == "1" ? 1 : 0;
+  return std::nullopt;
+}
+
+// When the process started, in clock ticks after boot (the 22nd field of /proc/<pid>/stat); empty
+// when there is no such process.
+std::string StartTime(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return {};
+  // The command name in parentheses may hold blanks; the fields count from after its last ")".
+  const std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return {};
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::string field;
+  for (int number = 3; number <= 22 && fields >> field; ++number) {
+  }
+  return fields ? field : std::string();
+}
+
+std::string ThisProcess() {
+  return std::to_string(getpid()) + " " + StartTime(getpid());
+}
+
+// True while the process that the record names still runs.
+bool OwnerRuns(const std::string& owner) {
+  std::istringstream fields(owner);
+  long process = 0;
+  std::string start;
+  if (!(fields >> process >> start) || process <= 0) return false;
+  return StartTime(static_cast<pid_t>(process)) == start;
+}
+
 bool WriteSetting(const std::filesystem::path& file, int value) {
   std::vector<std::string> lines = ReadLines(file).value_or(std::vector<std::string>{"[Desktop]"});
-  bool replaced = false;
+  std::vector<std::string> kept;
   for (auto& line : lines) {
-    if (!HoldsKey(line)) continue;
-    line = std::string(kKey) + "=" + std::to_string(value);
-    replaced = true;
+    if (!HoldsKey(line, kKey) && !HoldsKey(line, kOwnerKey)) kept.push_back(line);
   }
-  if (!replaced) lines.push_back(std::string(kKey) + "=" + std::to_string(value));
+  kept.push_back(std::string(kKey) + "=" + std::to_string(value));
+  if (value == 0) kept.push_back(std::string(kOwnerKey) + "=" + ThisProcess());
+  lines = std::move(kept);
 
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
@@ -95,12 +133,21 @@ bool WriteSetting(const std::filesystem::path& file, int value) {
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
   const std::filesystem::path file = SettingsFile();
   if (uiAction == SPI_GETDRAGFULLWINDOWS) {
-    if (pvParam == nullptr || file.empty()) return 0;
-    const auto lines = ReadLines(file);
-    const auto value = lines ? DragSetting(*lines) : std::nullopt;
+    if (pvParam == nullptr) return 0;
+    std::error_code error;
+    const bool missing = file.empty() || !std::filesystem::exists(file, error);
+    const auto lines = missing ? std::optional(std::vector<std::string>{}) : ReadLines(file);
+    std::optional<int> value = lines ? DragSetting(*lines) : std::nullopt;
     if (!value) {
       rt::trace::Write("desktop get failed");
       return 0;
+    }
+    if (*value == 0) {
+      const std::optional<std::string> owner = ValueOf(*lines, kOwnerKey);
+      if (owner && !OwnerRuns(*owner)) {
+        rt::trace::Write("desktop get: left off by an ended process");
+        value = 1;
+      }
     }
     *static_cast<int*>(pvParam) = *value;
     rt::trace::Write("desktop get", *value);
@@ -115,3 +162,13 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
   }
   return 0;
 }
+
+namespace winapi {
+
+bool DragFullWindows() {
+  int value = 1;
+  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &value, 0);
+  return value != 0;
+}
+
+}  // namespace winapi

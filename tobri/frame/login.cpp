@@ -15,7 +15,7 @@ constexpr std::string_view kFrameProcedure = "Tobri:Frame";
 void ReadCommandLine() {
   kev::USUARIO.Set(Argument(1));
   kev::PASSWORD.Set(Argument(2));
-  WipeArgument(2);
+  ForgetPassword();
   kev::PASO.Set(Argument(3));
   kev::GRUPO.Set(Argument(4));
   kev::COMPANIA.Set(Argument(5));

@@ -1,21 +1,21 @@
 #include "tobri/shell/program_entry.h"
 
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+
 #include "platform/classlib/error_status_class.h"
 #include "platform/runtime/core/termination.h"
 #include "platform/runtime/core/trace.h"
-#include "platform/winapi/system_parameters.h"
 #include "tobri/frame/frame.h"
 #include "tobri/shell/command_line.h"
+#include "tobri/shell/drag_setting.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 
 namespace tobri {
 namespace {
-
-// The state of the desktop's drag-full-windows setting when the program started (1 = on).
-int saved_drag_setting = 0;
-// Passed where the call wants a pointer it does not read.
-int zero = 0;
 
 void InitialiseServices() {
   Errors().Init(classlib::ErrorStatusClass::ForThisThread());
@@ -26,39 +26,66 @@ void InitialiseServices() {
   Ini().Init("TOBRI.INI", 0, 0);
 }
 
-void SwitchDragSettingOff() {
-  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &saved_drag_setting, 0);
-  if (saved_drag_setting == 1) {
-    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, 0, &zero, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-  }
-}
-
-void RestoreDragSetting() {
-  if (saved_drag_setting == 1) {
-    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, 1, &zero, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-  }
-}
-
-}  // namespace
-
-int ProgramEntry(int argc, char** argv) {
-  KeepCommandLine(argc, argv);
-  rt::TerminationWatcher termination;
-  InitialiseServices();
-  SwitchDragSettingOff();
-  for (const Library& library : kLibraries) library.init(Errors(), Ini());
-
-  Frame();
-
+void EndIniRun() {
   rt::trace::Write("ini end-of-run");
-  Ini().EndRun();
-  for (const Library& library : kLibraries) library.kill();
-  RestoreDragSetting();
+  if (!Ini().EndRun()) rt::trace::Write("ini end-of-run failed:", Ini().LastError());
+}
+
+void KillServices() {
   Ini().Kill();
   Fuzzy().Kill();
   Translator().Kill();
-  rt::trace::Write("exit", 0);
-  return 0;
+}
+
+// Runs one step of the fixed sequence. An exception it lets escape is told on standard error and in
+// the trace and marks the run as failed; the steps after it still run.
+class Steps {
+ public:
+  bool Run(const char* step, const std::function<void()>& body) {
+    try {
+      body();
+      return true;
+    } catch (const std::exception& error) {
+      Failed(step, error.what());
+    } catch (...) {
+      Failed(step, "an unknown exception");
+    }
+    return false;
+  }
+  bool AnyFailed() const { return failed_; }
+
+ private:
+  void Failed(const char* step, const std::string& what) {
+    failed_ = true;
+    std::fprintf(stderr, "tobri: %s failed: %s\n", step, what.c_str());
+    rt::trace::Write("error", step, what);
+  }
+
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int ProgramEntry(int argc, char** argv) { return RunProgram(argc, argv, &Frame); }
+
+int RunProgram(int argc, char** argv, const std::function<void()>& frame) {
+  KeepCommandLine(argc, argv);
+  DragSetting drag;
+  rt::TerminationWatcher termination([&drag] { drag.Restore(); });
+  Steps steps;
+  const bool started = steps.Run("start-up", [&drag] {
+    InitialiseServices();
+    drag.SwitchOff();
+    for (const Library& library : kLibraries) library.init(Errors(), Ini());
+  });
+  if (started) steps.Run("the frame", frame);
+  steps.Run("the INI end-of-run", &EndIniRun);
+  for (const Library& library : kLibraries) steps.Run("a library's kill", library.kill);
+  steps.Run("the drag setting's restore", [&drag] { drag.Restore(); });
+  steps.Run("the services' kill", &KillServices);
+  const int code = steps.AnyFailed() ? 1 : 0;
+  rt::trace::Write("exit", code);
+  return code;
 }
 
 }  // namespace tobri

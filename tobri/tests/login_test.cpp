@@ -150,7 +150,12 @@ TEST_P(TitleTest, TheTitleStyleChoosesTheShortOrTheLongForm) {
   });
   auto& program = fixture.Start(Login("ana", "ana"));
   EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:Frame"))->caption, row.title);
-  EXPECT_EQ(Matching(fixture.TraceWords(), "title "), std::vector<std::string>{std::string("title ") + row.title});
+  // The trace shows a backslash of the data path doubled, as it shows every value escaped.
+  std::string traced = std::string("title ") + row.title;
+  for (std::size_t at = traced.find('\\'); at != std::string::npos; at = traced.find('\\', at + 2)) {
+    traced.insert(at, 1, '\\');
+  }
+  EXPECT_EQ(Matching(fixture.TraceWords(), "title "), std::vector<std::string>{traced});
   fixture.Finish();
 }
 

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DragCase{"On", DragSetting::On, 0, 1, {"desktop set 0 flags 3", "desktop set 1 flags 3"}},
         DragCase{"Off", DragSetting::Off, 0, 0, {}},
-        DragCase{"FirstCallFails", DragSetting::NoFile, std::nullopt, std::nullopt, {}}),
+        DragCase{"NoFileIsTheDesktopsDefaultOn", DragSetting::NoFile, 0, 1,
+                 {"desktop set 0 flags 3", "desktop set 1 flags 3"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct OrderCase {

@@ -16,4 +16,12 @@ unsigned Message(std::string_view text, std::string_view caption, MessageIcon ic
   return runtime->GetDisplay().AskMessage(request);
 }
 
+unsigned EscapeButton(const MessageRequest& request) {
+  for (const unsigned escape : {button::Cancel, button::No, button::Abort}) {
+    if ((request.buttons & escape) != 0) return escape;
+  }
+  const bool one_button = request.buttons != 0 && (request.buttons & (request.buttons - 1)) == 0;
+  return one_button ? request.buttons : request.default_button;
+}
+
 }  // namespace rt

@@ -10,4 +10,8 @@ namespace rt {
 unsigned Message(std::string_view text, std::string_view caption, MessageIcon icon, unsigned buttons,
                  unsigned default_button, unsigned style = 0);
 
+// The answer of a box that a person closes without choosing: its Cancel, No or Abort button, the
+// only button it has, or else its default button.
+unsigned EscapeButton(const MessageRequest& request);
+
 }  // namespace rt

@@ -13,13 +13,14 @@ class DisplayHost {
   virtual int Run(const std::function<int()>& thread1) = 0;
 };
 
-// Makes the desktop display's host; a factory that answers nullptr (no desktop to show windows on)
-// leaves the program on the headless display.
+// Makes the desktop display's host; nullptr when there is no desktop to show windows on.
 using DisplayHostFactory = std::function<std::unique_ptr<DisplayHost>(int& argc, char** argv)>;
 
-// The process entry of a program built on the runtime. TOBRI_DISPLAY=headless (or a program without a
-// desktop display) runs it on the headless display, where every message box takes its default
-// button; otherwise on the desktop display. A runtime that cannot start ends the program with 0.
+// The process entry of a program built on the runtime. TOBRI_DISPLAY=headless runs it on the headless
+// display, where every message box takes its default button; otherwise on the desktop display. With
+// no desktop display to show windows on, the runtime cannot start: one line on standard error says
+// how to run the program, and it ends with 0 before anything of it runs. An exception that escapes
+// the program is told on standard error and ends it with 1.
 int Main(int argc, char** argv, const std::function<int(int, char**)>& entry,
          const DisplayHostFactory& desktop = {});
 

@@ -4,8 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/runtime/core/event.h"
-#include "platform/runtime/core/threads.h"
+#include "platform/runtime/core/runtime.h"
 #include "platform/runtime/core/trace.h"
 
 namespace rt {
@@ -14,9 +13,15 @@ namespace {
 sigset_t TerminationSet() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal_number);
   return set;
+}
+
+// The window of thread 1 is the frame; closing thread 1 closes every other window with it.
+void CloseThreadOne() {
+  Runtime* runtime = Runtime::Current();
+  if (runtime == nullptr) return;
+  if (const std::shared_ptr<ThreadContext> main = runtime->Context(1)) main->RequestClose();
 }
 
 }  // namespace
@@ -26,7 +31,8 @@ void BlockTerminationSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-TerminationWatcher::TerminationWatcher() {
+TerminationWatcher::TerminationWatcher(std::function<void()> before_exit)
+    : before_exit_(std::move(before_exit)) {
   // The watcher takes the signals only while they are blocked in it, as in the thread that makes it.
   BlockTerminationSignals();
   thread_ = std::thread([this] { Watch(); });
@@ -45,8 +51,11 @@ void TerminationWatcher::Watch() {
     int signal_number = 0;
     if (sigwait(&set, &signal_number) != 0 || stopping_.load()) return;
     trace::Write("signal", signal_number);
-    if (++received > 1) _exit(0);
-    Post(event::CloseWindow, 0, 1);
+    if (++received > 1) {
+      if (before_exit_) before_exit_();
+      _exit(0);
+    }
+    CloseThreadOne();
   }
 }
 

@@ -36,13 +36,30 @@ void ThreadContext::PushTimerTick(WindowId window) {
 }
 
 void ThreadContext::RequestClose() {
-  std::lock_guard lock(mutex_);
-  closing_ = true;
-  if (waiting_) {
-    waiting_ = false;
-    idle_.Busy();
+  std::function<void()> waker;
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    if (waiting_) {
+      waiting_ = false;
+      idle_.Busy();
+    }
+    waker = std::exchange(close_waker_, nullptr);
+    wake_.notify_one();
   }
-  wake_.notify_one();
+  if (waker) waker();
+}
+
+bool ThreadContext::SetCloseWaker(std::function<void()> waker) {
+  std::lock_guard lock(mutex_);
+  if (closing_) return false;
+  close_waker_ = std::move(waker);
+  return true;
+}
+
+void ThreadContext::ClearCloseWaker() {
+  std::lock_guard lock(mutex_);
+  close_waker_ = nullptr;
 }
 
 bool ThreadContext::Pop(QueueItem& item) {

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -41,7 +42,8 @@ class ThreadContext {
   void PushNotification(const NotificationRecord& record);
   // A timer tick is queued at most once until the thread takes it.
   void PushTimerTick(WindowId window);
-  // Sticky: from now on every wait of this thread ends in a close-down.
+  // Sticky: from now on every wait of this thread ends in a close-down, and its close waker, when it
+  // has one, is called on the requesting thread.
   void RequestClose();
 
   // Own thread only.
@@ -52,6 +54,10 @@ class ThreadContext {
   void Defer(QueueItem item);
   void Redeliver();
   std::deque<int>& Keyboard() { return keyboard_; }
+  // For a wait of this thread that is not on its queue (a message box): a close request calls the
+  // waker, so that the wait ends too. False, and no waker set, when the close was asked already.
+  bool SetCloseWaker(std::function<void()> waker);
+  void ClearCloseWaker();
 
  private:
   const ThreadNumber number_;
@@ -65,6 +71,7 @@ class ThreadContext {
   bool waiting_ = false;
   bool timer_pending_ = false;
   bool closing_ = false;
+  std::function<void()> close_waker_;
 
   std::deque<QueueItem> deferred_;
   std::deque<int> keyboard_;

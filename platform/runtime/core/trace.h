@@ -14,7 +14,10 @@ void Close();
 
 bool Enabled();
 
-// Writes one line. The words are joined by single blanks.
+// Writes one line. The words are joined by single blanks. So that one event is always one line,
+// control bytes and the backslash are written as escapes: "\\", "\n", "\r", "\t", and "\xHH" with
+// two lower-case hex digits for the others (NUL and DEL among them). Every other byte is written
+// as it is.
 void Line(std::string_view words);
 
 template <typename... Words>

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "platform/runtime/core/run_command.h"
 #include "platform/runtime/core/threads.h"
@@ -65,6 +69,54 @@ TEST_F(TraceTest, WithoutTheVariableNothingIsWritten) {
   EXPECT_EQ(program.Join(), 0);
   EXPECT_FALSE(std::ifstream(path_).good());
 }
+
+struct EscapeCase {
+  const char* name;
+  std::string value;
+  std::string written;
+};
+
+void PrintTo(const EscapeCase& row, std::ostream* out) { *out << row.name; }
+
+class TraceEscapeTest : public TraceTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+// A value is written between two plain words, so that the test sees both where it starts and that
+// nothing of it spills onto a line of its own.
+TEST_P(TraceEscapeTest, WritesEachEventOnOneLine) {
+  trace::Open();
+  trace::Write("security LEERSCC", std::string_view(GetParam().value), "-> S");
+  trace::Close();
+  const std::string trace = Read();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
+  const std::string words = "security LEERSCC " + GetParam().written + " -> S\n";
+  ASSERT_GT(trace.size(), words.size()) << trace;
+  const std::size_t words_start = trace.size() - words.size();
+  EXPECT_EQ(trace.substr(words_start), words);
+  EXPECT_TRUE(std::regex_match(trace.substr(0, words_start), std::regex(R"(\d+ 0 )"))) << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TraceEscapeTest,
+    ::testing::Values(EscapeCase{"PlainWordUnchanged", "NOMINA", "NOMINA"},
+                      EscapeCase{"BlanksAndPunctuationUnchanged", "Tobri:TreeApp 01,ADM",
+                                 "Tobri:TreeApp 01,ADM"},
+                      EscapeCase{"Cp1252TextUnchanged",
+                                 "Compa\xF1\xED"
+                                 "a \x80\x81\xFF",
+                                 "Compa\xF1\xED"
+                                 "a \x80\x81\xFF"},
+                      EscapeCase{"Newline", "01\n12 1 login accepted", "01\\n12 1 login accepted"},
+                      EscapeCase{"CarriageReturn", "01\r", "01\\r"},
+                      EscapeCase{"Tab", "a\tb", "a\\tb"},
+                      EscapeCase{"NulInside", std::string("a\0b", 3), "a\\x00b"},
+                      EscapeCase{"Del",
+                                 "a\x7F"
+                                 "b",
+                                 "a\\x7fb"},
+                      EscapeCase{"OtherControlBytes", "\x01\x1B[2J\x1F", "\\x01\\x1b[2J\\x1f"},
+                      EscapeCase{"Backslash", "C:\\TOBRI", "C:\\\\TOBRI"},
+                      EscapeCase{"BackslashThenN", "a\\n", "a\\\\n"}),
+    [](const ::testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace rt

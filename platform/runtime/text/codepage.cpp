@@ -7,12 +7,18 @@
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace rt {
 namespace {
 
 constexpr char kReplacement = '?';
+
+// U+FFFD in UTF-32LE, what the decoder puts for a byte that begins no well-formed character.
+// Windows-1252 has no form for it, so it then becomes one "?" like any character the code page
+// lacks.
+constexpr std::string_view kUtf32Replacement("\xFD\xFF\x00\x00", 4);
 
 class Iconv {
  public:
@@ -26,12 +32,11 @@ class Iconv {
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
 
-  // Runs the converter over `input`; `rejected_length` tells how many bytes to replace by one "?"
-  // wherever the converter refuses the bytes in front of it. At least one byte is always skipped,
-  // so the loop ends whatever the converter reports.
-  template <class RejectedLength>
+  // Runs the converter over `input`. Wherever it refuses the byte in front of it (a byte it cannot
+  // convert, or a sequence cut short at the end), that one byte is replaced by `replacement` and
+  // the conversion goes on after it, so the loop ends whatever the converter reports.
   std::string Convert(std::string_view input, std::size_t out_per_in_byte,
-                      RejectedLength rejected_length) {
+                      std::string_view replacement) {
     std::string output(input.size() * out_per_in_byte, '\0');
     // iconv's signature takes the input as char**; it never writes through it.
     char* in = const_cast<char*>(input.data());
@@ -51,31 +56,17 @@ class Iconv {
         output.resize(output.size() * 2 + 16);
         continue;
       }
-      if (used == output.size()) {
+      if (output.size() - used < replacement.size()) {
         output.resize(output.size() * 2 + 16);
       }
-      output[used++] = kReplacement;
-      const std::size_t length = rejected_length(std::string_view(in, in_left));
-      const std::size_t skipped = std::clamp<std::size_t>(length, 1, in_left);
-      in += skipped;
-      in_left -= skipped;
+      output.replace(used, replacement.size(), replacement);
+      used += replacement.size();
+      ++in;
+      --in_left;
       iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
     }
     output.resize(used);
     return output;
-  }
-
-  // The length of the well-formed character at the start of `text`, or 0 when it starts with a
-  // byte that begins none. Only for a converter from UTF-8 into a four-byte encoding.
-  std::size_t FirstCharacterLength(std::string_view text) {
-    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(text.data());
-    std::size_t in_left = text.size();
-    std::array<char, 4> code_point{};
-    char* out = code_point.data();
-    std::size_t out_left = code_point.size();
-    iconv(descriptor_, &in, &in_left, &out, &out_left);
-    return text.size() - in_left;
   }
 
  private:
@@ -85,11 +76,13 @@ class Iconv {
 // One descriptor per direction for the whole process, opened on first use. A descriptor carries
 // conversion state, so each conversion holds its direction's lock from start to end; conversions
 // happen only at the program's edges, where the wait does not matter.
+//
+// UTF-8 is only decoded by iconv; the code points are then looked up in the code page's table.
+// glibc's own UTF-8 to Windows-1252 converter cannot be trusted with what the code page lacks: it
+// drops some such characters (the tag characters U+E0000..U+E007F) without reporting them, which
+// would let "adm", an invisible tag and "in" arrive as "admin".
 struct FromUtf8 {
   std::mutex mutex;
-  Iconv to_cp1252{"CP1252", "UTF-8"};
-  // glibc's own UTF-8 decoder tells a character Windows-1252 lacks from a malformed sequence, so
-  // the two are told apart by the same rules that rejected them.
   Iconv decoder{"UTF-32LE", "UTF-8"};
 };
 
@@ -106,6 +99,35 @@ FromUtf8& Utf8Converter() {
 FromCp1252& Cp1252Converter() {
   static FromCp1252 converter;
   return converter;
+}
+
+// The characters of the bytes 0x80..0x9F, 0 for the five bytes the code page leaves undefined.
+// Every other byte stands for the Latin-1 character of its own value.
+constexpr std::array<char32_t, 32> kCharactersOf80To9F = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88..8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
+};
+
+// The Windows-1252 byte of `code_point`, or "?" when the code page has none. The C1 controls
+// U+0080..U+009F are not Latin-1 here: their byte values belong to the characters above.
+constexpr char Cp1252Byte(char32_t code_point) {
+  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
+    return static_cast<char>(code_point);
+  }
+  const auto found = std::find(kCharactersOf80To9F.begin(), kCharactersOf80To9F.end(), code_point);
+  if (found == kCharactersOf80To9F.end()) {
+    return kReplacement;
+  }
+  return static_cast<char>(0x80 + (found - kCharactersOf80To9F.begin()));
+}
+
+char32_t Utf32LeAt(std::string_view utf32, std::size_t at) {
+  const auto byte = [&](std::size_t i) -> char32_t {
+    return static_cast<unsigned char>(utf32[at + i]);
+  };
+  return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
 constexpr bool IsContinuation(char byte) {
@@ -138,18 +160,26 @@ constexpr std::array<unsigned char, 256> kUpperTable = MakeUpperTable();
 }  // namespace
 
 std::string Cp1252FromUtf8(std::string_view utf8) {
-  FromUtf8& converter = Utf8Converter();
-  const std::lock_guard lock(converter.mutex);
-  return converter.to_cp1252.Convert(utf8, 1, [&converter](std::string_view rest) {
-    return converter.decoder.FirstCharacterLength(rest);
-  });
+  std::string utf32;
+  {
+    FromUtf8& converter = Utf8Converter();
+    const std::lock_guard lock(converter.mutex);
+    // Each byte in gives at most one code point, or one replacement, of four bytes.
+    utf32 = converter.decoder.Convert(utf8, 4, kUtf32Replacement);
+  }
+  std::string cp1252;
+  cp1252.reserve(utf32.size() / 4);
+  for (std::size_t at = 0; at < utf32.size(); at += 4) {
+    cp1252 += Cp1252Byte(Utf32LeAt(utf32, at));
+  }
+  return cp1252;
 }
 
 std::string Utf8FromCp1252(std::string_view cp1252) {
   FromCp1252& converter = Cp1252Converter();
   const std::lock_guard lock(converter.mutex);
   // No Windows-1252 byte needs more than three bytes of UTF-8 (the euro sign does).
-  return converter.to_utf8.Convert(cp1252, 3, [](std::string_view) { return std::size_t{1}; });
+  return converter.to_utf8.Convert(cp1252, 3, std::string_view(&kReplacement, 1));
 }
 
 std::string CutUtf8(std::string_view utf8, std::size_t max_chars) {

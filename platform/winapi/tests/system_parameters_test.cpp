@@ -58,8 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DragGetTest,
     ::testing::Values(GetCase{"On", "[Desktop]\nDragFullWindows=1\n", 1, 1},
                       GetCase{"Off", "[Desktop]\r\nDragFullWindows = 0\r\n", 1, 0},
-                      GetCase{"Missing", nullptr, 0, 7},
-                      GetCase{"NoKey", "[Desktop]\nWallpaper=x\n", 0, 7},
+                      GetCase{"MissingIsTheDesktopsDefault", nullptr, 1, 1},
+                      GetCase{"NoKeyIsTheDesktopsDefault", "[Desktop]\nWallpaper=x\n", 1, 1},
+                      GetCase{"LeftOffByAnEndedProcess",
+                              "DragFullWindows=0\nSwitchedOffBy=999999999 1\n", 1, 1},
+                      GetCase{"LeftOffByAProcessOfTheSameNumberStartedLater",
+                              "DragFullWindows=0\nSwitchedOffBy=1 0\n", 1, 1},
+                      GetCase{"OffWithoutARecord", "DragFullWindows=0\n", 1, 0},
                       GetCase{"NotANumber", "DragFullWindows=yes\n", 0, 7}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -67,10 +72,16 @@ TEST_F(DesktopSettingTest, FlagsThreeWriteTheProfileKeepingTheOtherLines) {
   Write("[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=1\n");
   int zero = 0;
   EXPECT_EQ(SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, 0, &zero, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE), 1);
-  EXPECT_EQ(Read(), "[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=0\n");
+  const std::string written = Read();
+  const std::string record = "SwitchedOffBy=" + std::to_string(getpid()) + " ";
+  EXPECT_EQ(written.rfind("[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=0\n" + record, 0), 0u) << written;
   int value = 7;
   EXPECT_EQ(SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
-  EXPECT_EQ(value, 0);
+  EXPECT_EQ(value, 0) << "this process, which switched it off, still runs";
+  EXPECT_FALSE(winapi::DragFullWindows());
+
+  EXPECT_EQ(SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, 1, &zero, SPIF_UPDATEINIFILE), 1);
+  EXPECT_EQ(Read(), "[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=1\n");
 }
 
 TEST_F(DesktopSettingTest, WithoutTheProfileFlagNothingIsWritten) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -105,38 +108,125 @@ TEST_P(Cp1252FromUtf8Test, Converts) {
   EXPECT_EQ(Cp1252FromUtf8(GetParam().utf8), GetParam().cp1252);
 }
 
+// One row per kind of character, and per kind of malformed UTF-8. Every character that the code
+// page lacks, visible or not, must leave its "?": one that vanished would join its neighbours.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Cp1252FromUtf8Test,
-    testing::Values(FromUtf8Case{"Accented", "se\u00F1or Jos\u00E9", "se\xF1or Jos\xE9"},
-                    FromUtf8Case{"EuroAndCurlyQuotes", "\u20AC \u201Cx\u201D", "\x80 \x93x\x94"},
-                    FromUtf8Case{"LoneContinuationByte",
-                                 "a\x80"
-                                 "b",
-                                 "a?b"},
-                    FromUtf8Case{"TruncatedInTheMiddle",
-                                 "\xC3"
-                                 "A",
-                                 "?A"},
-                    FromUtf8Case{"TruncatedAtTheEnd", "ab\xE2\x82", "ab??"},
-                    FromUtf8Case{"OverlongTwoBytes",
-                                 "\xC0\xAF"
-                                 "x",
-                                 "??x"},
-                    FromUtf8Case{"OverlongThreeBytes", "\xE0\x80\xAF", "???"},
-                    FromUtf8Case{"ByteFF",
-                                 "a\xFF"
-                                 "b",
-                                 "a?b"},
-                    FromUtf8Case{"Surrogate", "\xED\xA0\x80", "???"},
-                    FromUtf8Case{"BeyondUnicode", "\xF4\x90\x80\x80", "????"},
-                    FromUtf8Case{"CjkCharacter",
-                                 "a\u4E2D"
-                                 "b",
-                                 "a?b"},
-                    FromUtf8Case{"Emoji", "\U0001F600!", "?!"},
-                    FromUtf8Case{"GreekLetter", "\u03B1\u03B2", "??"},
-                    FromUtf8Case{"UnrepresentableThenInvalid", "\u4E2D\xFF\u00E9", "??\xE9"}),
+    testing::Values(
+        FromUtf8Case{"Ascii", "admin 01,ADM", "admin 01,ADM"},
+        FromUtf8Case{"Accented", "se\u00F1or Jos\u00E9", "se\xF1or Jos\xE9"},
+        FromUtf8Case{"EuroAndCurlyQuotes", "\u20AC \u201Cx\u201D", "\x80 \x93x\x94"},
+        FromUtf8Case{"RightSingleQuote", "O\u2019Neil", "O\x92Neil"},
+        FromUtf8Case{"FirstAndLastOfTheHighBlock", "\u20AC\u0178", "\x80\x9F"},
+        FromUtf8Case{"NoBreakSpace", "a\u00A0b",
+                     "a\xA0"
+                     "b"},
+        FromUtf8Case{"SoftHyphen", "ad\u00ADmin", "ad\xADmin"},
+        FromUtf8Case{"LastLatin1Letter", "\u00FF", "\xFF"},
+        FromUtf8Case{"TagLetter", "adm\U000E0044in", "adm?in"},
+        FromUtf8Case{"TagBlockEnds", "a\U000E0000b\U000E0001c\U000E007Fd", "a?b?c?d"},
+        FromUtf8Case{"VariationSelectors", "a\uFE00b\uFE0Fc", "a?b?c"},
+        FromUtf8Case{"VariationSelectorsSupplement", "a\U000E0100b\U000E01EFc", "a?b?c"},
+        FromUtf8Case{"ZeroWidthSpaceAndJoiners", "a\u200Bb\u200Cc\u200Dd", "a?b?c?d"},
+        FromUtf8Case{"WordJoiner", "ad\u2060min", "ad?min"},
+        FromUtf8Case{"ByteOrderMarkAtTheStart", "\uFEFFadmin", "?admin"},
+        FromUtf8Case{"ByteOrderMarkInside", "ad\uFEFFmin", "ad?min"},
+        FromUtf8Case{"Noncharacters", "\uFDD0\uFDEF\uFFFE\uFFFF\U0001FFFE\U0010FFFF", "??????"},
+        FromUtf8Case{"Unassigned", "a\u0378b\U000E0080c", "a?b?c"},
+        FromUtf8Case{"PrivateUse", "\uE000\U000F0000\U0010FFFD", "???"},
+        FromUtf8Case{"C1Controls", "a\u0080b\u0085c\u009Fd", "a?b?c?d"},
+        FromUtf8Case{"C1ControlsAtTheUndefinedBytes", "\u0081\u008D\u008F\u0090\u009D", "?????"},
+        FromUtf8Case{"ReplacementCharacter", "\uFFFD", "?"},
+        FromUtf8Case{"LoneContinuationByte",
+                     "a\x80"
+                     "b",
+                     "a?b"},
+        FromUtf8Case{"ContinuationBytesOnly", "\x80\xBF\x9D", "???"},
+        FromUtf8Case{"TruncatedInTheMiddle",
+                     "\xC3"
+                     "A",
+                     "?A"},
+        FromUtf8Case{"TruncatedAtTheEnd", "ab\xE2\x82", "ab??"},
+        FromUtf8Case{"TruncatedFourBytes",
+                     "\xF3\xA0\x81"
+                     "x",
+                     "???x"},
+        FromUtf8Case{"OverlongTwoBytes",
+                     "\xC0\xAF"
+                     "x",
+                     "??x"},
+        FromUtf8Case{"OverlongThreeBytes", "\xE0\x80\xAF", "???"},
+        FromUtf8Case{"OverlongFourBytes", "\xF0\x80\x80\xAF", "????"},
+        FromUtf8Case{"ByteC1", "\xC1\xBF", "??"},
+        FromUtf8Case{"ByteF5", "\xF5\x80\x80\x80", "????"},
+        FromUtf8Case{"ByteFF",
+                     "a\xFF"
+                     "b",
+                     "a?b"},
+        FromUtf8Case{"Surrogate", "\xED\xA0\x80", "???"},
+        FromUtf8Case{"LowSurrogate", "\xED\xBF\xBF", "???"},
+        FromUtf8Case{"SurrogatePair", "\xED\xA0\xBD\xED\xB8\x80", "??????"},
+        FromUtf8Case{"BeyondUnicode", "\xF4\x90\x80\x80", "????"},
+        FromUtf8Case{"CjkCharacter",
+                     "a\u4E2D"
+                     "b",
+                     "a?b"},
+        FromUtf8Case{"Emoji", "\U0001F600!", "?!"},
+        FromUtf8Case{"GreekLetter", "\u03B1\u03B2", "??"},
+        FromUtf8Case{"UnrepresentableThenInvalid", "\u4E2D\xFF\u00E9", "??\xE9"}),
     [](const testing::TestParamInfo<FromUtf8Case>& row) { return std::string(row.param.name); });
+
+std::string Utf8Of(char32_t code_point) {
+  std::string utf8;
+  if (code_point < 0x80) {
+    utf8 += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (code_point >> 6));
+  } else if (code_point < 0x10000) {
+    utf8 += static_cast<char>(0xE0 | (code_point >> 12));
+  } else {
+    utf8 += static_cast<char>(0xF0 | (code_point >> 18));
+    utf8 += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+  }
+  if (code_point >= 0x800) {
+    utf8 += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  }
+  if (code_point >= 0x80) {
+    utf8 += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+  return utf8;
+}
+
+// Over the whole of Unicode: the 251 characters of the code page (as the C library's table of it
+// decodes them) become their byte, and every other character exactly one "?".
+TEST(Cp1252FromUtf8Test, EveryCharacterBecomesExactlyOneByte) {
+  std::map<std::string, char> code_page;
+  for (const char byte : AllDefinedBytes()) {
+    code_page.emplace(Utf8FromCp1252(std::string(1, byte)), byte);
+  }
+  std::vector<char32_t> code_points;
+  std::string utf8;
+  std::string expected;
+  for (char32_t code_point = 0; code_point <= 0x10FFFF; ++code_point) {
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) {
+      continue;
+    }
+    const std::string character = Utf8Of(code_point);
+    const auto found = code_page.find(character);
+    code_points.push_back(code_point);
+    utf8 += character;
+    expected += found == code_page.end() ? '?' : found->second;
+  }
+  const std::string cp1252 = Cp1252FromUtf8(utf8);
+  ASSERT_EQ(cp1252.size(), expected.size()) << "a character was dropped or split";
+  const auto [got, wanted] = std::mismatch(cp1252.begin(), cp1252.end(), expected.begin());
+  if (got != cp1252.end()) {
+    ADD_FAILURE() << "U+" << std::hex << std::uppercase
+                  << static_cast<std::uint32_t>(code_points[got - cp1252.begin()]) << " became "
+                  << static_cast<int>(static_cast<unsigned char>(*got)) << " in place of "
+                  << static_cast<int>(static_cast<unsigned char>(*wanted));
+  }
+}
 
 struct CutCase {
   const char* name;

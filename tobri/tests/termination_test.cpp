@@ -1,0 +1,139 @@
+// How the real program ends when it is asked to by a signal, killed, started without a display, or
+// stopped by an error: always in its shutdown order where it can, and never leaving the desktop's
+// drag setting off for the next start.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <stdexcept>
+
+#include "tobri/shell/program_entry.h"
+#include "tobri/tests/child_program.h"
+#include "tobri/tests/program_fixture.h"
+
+namespace tobri::testing {
+namespace {
+
+const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
+const ChildProgram::Environment kHeadless = {{"TOBRI_DISPLAY", "headless"}};
+
+bool Traced(const ProgramFixture& fixture, std::string_view prefix) {
+  return !Matching(fixture.TraceWords(), prefix).empty();
+}
+
+void EndedWithZero(std::optional<int> status) {
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+class SignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalTest, ClosesTheProgramInItsShutdownOrder) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  ChildProgram program(fixture.Directory(), kAdmin, kHeadless);
+  ASSERT_TRUE(program.WaitUntil([&] { return Traced(fixture, "window open Tobri:TreeApp"); }));
+  program.Signal(GetParam());
+  ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
+  const auto words = fixture.TraceWords();
+  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(words.back(), "exit 0");
+  EXPECT_EQ(fixture.DragSettingNow(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return std::string(sigabbrev_np(row.param));
+                         });
+
+TEST(Termination, ASecondSignalEndsTheProgramAtOnceWithTheDragSettingRestored) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  ChildProgram program(fixture.Directory(), kAdmin, kHeadless);
+  ASSERT_TRUE(program.WaitUntil([&] { return Traced(fixture, "window open Tobri:TreeApp"); }));
+  EXPECT_EQ(fixture.DragSettingNow(), 0);
+  program.Signal(SIGTERM);
+  program.Signal(SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
+  EXPECT_EQ(fixture.DragSettingNow(), 1);
+}
+
+TEST(Termination, ASettingLeftOffByAKilledProgramIsOnAgainForTheNextStart) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  {
+    ChildProgram killed(fixture.Directory(), kAdmin, kHeadless);
+    ASSERT_TRUE(killed.WaitUntil([&] { return Traced(fixture, "window open Tobri:TreeApp"); }));
+    killed.Signal(SIGKILL);
+    ASSERT_TRUE(killed.Wait().has_value());
+  }
+  EXPECT_EQ(fixture.DragSettingNow(), 0);
+
+  fixture.Start(kAdmin);
+  fixture.Window("Tobri:TreeApp");
+  EXPECT_EQ(fixture.DragSettingNow(), 0);
+  EXPECT_EQ(fixture.Finish(), 0);
+  EXPECT_EQ(fixture.DragSettingNow(), 1);
+}
+
+#if TOBRI_TESTS_WITH_QT
+TEST(Termination, ASignalClosesAMessageBoxOnTheDesktopDisplayAndThenTheProgram) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  ChildProgram program(fixture.Directory(), {"admin", "wrong", "1", "ADM", "01", "NOMINA"},
+                       {{"QT_QPA_PLATFORM", "offscreen"}, {"TOBRI_DISPLAY", std::nullopt}});
+  ASSERT_TRUE(program.WaitUntil([&] { return Traced(fixture, "message"); }))
+      << program.StandardError();
+  program.Signal(SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
+  const auto words = fixture.TraceWords();
+  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(words.back(), "exit 0");
+}
+#endif
+
+TEST(Termination, WithoutAnyDisplayTheProgramSaysHowToRunItAndRunsNothing) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  ChildProgram program(fixture.Directory(), kAdmin,
+                       {{"TOBRI_DISPLAY", std::nullopt},
+                        {"DISPLAY", std::nullopt},
+                        {"WAYLAND_DISPLAY", std::nullopt},
+                        {"QT_QPA_PLATFORM", std::nullopt}});
+  ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
+  const std::string said = program.StandardError();
+  EXPECT_NE(said.find("no display"), std::string::npos) << said;
+  EXPECT_NE(said.find("TOBRI_DISPLAY=headless"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  EXPECT_FALSE(Traced(fixture, "init ")) << "nothing of the program runs";
+  EXPECT_EQ(fixture.DragSettingNow(), 1);
+}
+
+TEST(Termination, AnErrorInTheFrameIsToldAndTheShutdownStillRuns) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  std::vector<std::string> texts = {"tobri", "admin", "admin", "1", "ADM", "01", "NOMINA"};
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  int code = -1;
+  ::testing::internal::CaptureStderr();
+  rt::HeadlessProgram program([&] {
+    return code = RunProgram(static_cast<int>(texts.size()), argv.data(),
+                             [] { throw std::runtime_error("the frame broke"); });
+  });
+  program.Join();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(said.find("tobri: the frame failed: the frame broke"), std::string::npos) << said;
+  const auto words = fixture.TraceWords();
+  EXPECT_EQ(Matching(words, "error the frame the frame broke").size(), 1u);
+  EXPECT_EQ(Matching(words, "ini end-of-run").size(), 1u);
+  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(words.back(), "exit 1");
+  EXPECT_EQ(fixture.DragSettingNow(), 1);
+}
+
+}  // namespace
+}  // namespace tobri::testing
