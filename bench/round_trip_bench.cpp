@@ -2,6 +2,11 @@
 // that window's loop answers with a notification, and thread 1 takes it from its frame's queue.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "bench/bare_threads.h"
+#include "bench/one_cpu.h"
+#include "bench/paired_samples.h"
 #include "bench/waiting_window.h"
 #include "platform/runtime/core/runtime.h"
 #include "platform/runtime/headless/headless_display.h"
@@ -53,6 +58,46 @@ void BM_PostThenNotifyRoundTrip(benchmark::State& state, Redisplay redisplay) {
   frame.Close();
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The bare round trip with both threads on one CPU, against a mutex-and-condition-variable round trip
+// between two threads on that same CPU, one of each in every iteration.
+void BM_RoundTripOnOneCpuAgainstBare(benchmark::State& state) {
+  const OneCpu pinned;
+  if (!pinned.Pinned()) {
+    state.SkipWithError("the benchmark's thread cannot be kept on one CPU");
+    return;
+  }
+  rt::HeadlessDisplay display;
+  rt::Session session(rt::RuntimeOptions{&display, true});
+  rt::Window frame(FrameDefinition(), "Bench:Frame");
+  frame.Open();
+  const rt::ThreadNumber answerer = rt::Start("Bench:Answerer", [] { Answerer(Redisplay::No); }, 25000);
+  BareAnswerer bare;
+  PairedSamples samples(state.max_iterations);
+  long asked = 0;
+  for (auto _ : state) {
+    auto begin = std::chrono::steady_clock::now();
+    const bool posted = answerer != 0 && rt::Post(kAsk, 0, answerer);
+    const auto answer = posted ? WaitForNotification(frame) : std::nullopt;
+    const double runtime_seconds = SecondsSince(begin);
+    if (!answer || answer->parameter != ++asked) {
+      state.SkipWithError("the answering window did not answer");
+      break;
+    }
+    state.SetIterationTime(runtime_seconds);
+    samples.AddSubject(runtime_seconds);
+    begin = std::chrono::steady_clock::now();
+    bare.RoundTrip();
+    samples.AddFloor(SecondsSince(begin));
+  }
+  samples.Report(state);
+  frame.Close();
+}
+
+BENCHMARK(BM_RoundTripOnOneCpuAgainstBare)->UseManualTime();
 BENCHMARK_CAPTURE(BM_PostThenNotifyRoundTrip, bare, Redisplay::No)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PostThenNotifyRoundTrip, redisplay_each_event, Redisplay::Yes)->UseRealTime();
 

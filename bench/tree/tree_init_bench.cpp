@@ -5,7 +5,6 @@
 // wake-ups cost by themselves.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/paired_samples.h"
 #include "bench/tree/bench_store.h"
 #include "bench/waiting_window.h"
 #include "platform/runtime/core/event.h"
@@ -50,20 +50,10 @@ struct Openings {
   }
 
   void Report(benchmark::State& state) {
-    state.counters["median_us"] = Quantile(total, 0.5);
-    state.counters["p90_us"] = Quantile(total, 0.9);
-    state.counters["until_entry_us"] = Quantile(until_entry, 0.5);
-    state.counters["entry_until_notified_us"] = Quantile(entry_until_notified, 0.5);
-  }
-
- private:
-  // In microseconds.
-  static double Quantile(std::vector<double>& seconds, double fraction) {
-    if (seconds.empty()) return 0;
-    const auto rank = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(seconds.size() - 1));
-    const auto at = seconds.begin() + rank;
-    std::nth_element(seconds.begin(), at, seconds.end());
-    return *at * 1e6;
+    state.counters["median_us"] = QuantileMicroseconds(total, 0.5);
+    state.counters["p90_us"] = QuantileMicroseconds(total, 0.9);
+    state.counters["until_entry_us"] = QuantileMicroseconds(until_entry, 0.5);
+    state.counters["entry_until_notified_us"] = QuantileMicroseconds(entry_until_notified, 0.5);
   }
 };
 

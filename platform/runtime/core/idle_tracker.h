@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -8,7 +9,8 @@ namespace rt {
 
 // Counts the runtime threads that have work. A thread is busy from its start until it waits on an
 // empty queue, and busy again as soon as something is queued for it; the one who queues the item
-// marks it busy, so there is no moment in which a pending item goes uncounted.
+// marks it busy, so there is no moment in which a pending item goes uncounted. Counting takes no
+// lock: only the last thread to become idle wakes whoever waits for that.
 class IdleTracker {
  public:
   void Busy();
@@ -18,9 +20,9 @@ class IdleTracker {
   int BusyCount() const;
 
  private:
-  mutable std::mutex mutex_;
+  std::atomic<int> busy_{0};
+  std::mutex mutex_;
   std::condition_variable changed_;
-  int busy_ = 0;
 };
 
 }  // namespace rt

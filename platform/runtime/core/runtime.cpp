@@ -12,6 +12,7 @@
 
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
+#include "platform/runtime/spawn/run_without_waiting.h"
 
 #ifndef TOBRI_STACK_SCALE
 #define TOBRI_STACK_SCALE 1
@@ -70,6 +71,9 @@ Runtime::Runtime(const RuntimeOptions& options)
   assert(display_ != nullptr);
   main_context_ = std::make_shared<ThreadContext>(1, "", *idle_);
   idle_->Busy();
+  // A program started from a window holds that window's thread; what only the first start would pay
+  // for is made ready now, beside the program's own start-up.
+  PrepareToRunPrograms();
 }
 
 Runtime::~Runtime() = default;

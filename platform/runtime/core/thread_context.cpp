@@ -8,13 +8,18 @@ ThreadContext::ThreadContext(ThreadNumber number, std::string procedure, IdleTra
     : number_(number), procedure_(std::move(procedure)), idle_(idle) {}
 
 void ThreadContext::Push(QueueItem item) {
-  std::lock_guard lock(mutex_);
-  items_.push_back(std::move(item));
-  if (waiting_) {
-    waiting_ = false;
-    idle_.Busy();
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+    if (waiting_) {
+      waiting_ = false;
+      idle_.Busy();
+      wake = true;
+    }
   }
-  wake_.notify_one();
+  // Woken after the lock is released, the thread does not block on it at once.
+  if (wake) wake_.notify_one();
 }
 
 void ThreadContext::PushNotification(const NotificationRecord& record) {

@@ -2,28 +2,40 @@
 
 #include <sys/types.h>
 
-#include <future>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace rt {
 
-// Reaps one child in the background so that no zombie is left and nobody waits for it.
-// The reaping thread is made before the child is started: a child is only started when it
-// can also be reaped.
+// Reaps every child that the program hands it, on one thread for all of them, so that no zombie is
+// left and nobody waits for them. It waits for exactly the children it was handed: other children of
+// the process belong to their own owners.
 class ChildReaper {
  public:
-  // Throws std::system_error when no thread can be made.
-  ChildReaper();
-  ~ChildReaper();
+  // The process's reaper, its thread running; made by the first call, whose prepare (when given)
+  // runs first on the reaper's thread, so that no caller waits for it. Throws std::system_error when
+  // its thread cannot be made: a child is only started once it can also be reaped.
+  static ChildReaper& Running(void (*prepare)() = nullptr);
 
+  ~ChildReaper();
   ChildReaper(const ChildReaper&) = delete;
   ChildReaper& operator=(const ChildReaper&) = delete;
 
-  // Hands over the child; the thread waits for exactly this pid and then ends.
+  // Hands over a started child. Any thread; it does not wait for the reaper.
   void Watch(pid_t pid);
 
  private:
-  std::promise<pid_t> child_;
-  bool handed_over_ = false;
+  explicit ChildReaper(void (*prepare)());
+  void Reap();
+
+  // An eventfd that wakes the reaper for a handed-over child or for its end.
+  int wake_ = -1;
+  std::mutex mutex_;
+  std::vector<pid_t> handed_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
 };
 
 }  // namespace rt

@@ -65,6 +65,23 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
+// The executable's directory does not change while it runs; reading /proc/self/exe costs more
+// than a start should.
+const std::string& OwnDirectoryOnce() {
+  static const std::string directory = OwnDirectory();
+  return directory;
+}
+
+// Runs on the reaper's thread: the converter's first use loads the code page's module.
+void PrepareFirstStart() {
+  try {
+    static_cast<void>(Utf8FromCp1252("\x80"));
+  } catch (const std::system_error&) {
+    // The start that needs the converter reports the problem itself.
+  }
+  static_cast<void>(OwnDirectoryOnce());
+}
+
 std::string Failure(std::string_view what, int error) {
   return std::string(what) + ": " + std::generic_category().message(error);
 }
@@ -87,9 +104,9 @@ void Start(std::string name, std::optional<std::string> argument, RunOutcome& ou
   }
   argv.push_back(nullptr);
 
-  std::optional<ChildReaper> reaper;
+  ChildReaper* reaper = nullptr;
   try {
-    reaper.emplace();
+    reaper = &ChildReaper::Running(&PrepareFirstStart);
   } catch (const std::system_error& error) {
     outcome.error = "cannot start \"" + name + "\": no thread to reap it (" + error.what() + ")";
     return;
@@ -108,6 +125,14 @@ void Start(std::string name, std::optional<std::string> argument, RunOutcome& ou
 }
 
 }  // namespace
+
+void PrepareToRunPrograms() {
+  try {
+    ChildReaper::Running(&PrepareFirstStart);
+  } catch (const std::system_error&) {
+    // The first start tries again and reports it.
+  }
+}
 
 RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252) {
   RunOutcome outcome;
@@ -133,7 +158,7 @@ RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252) {
   }
 
   const char* search_path = std::getenv("PATH");
-  ProgramLookup found = FindProgram(name, OwnDirectory(), search_path ? search_path : "");
+  ProgramLookup found = FindProgram(name, OwnDirectoryOnce(), search_path ? search_path : "");
   if (found.path.empty()) {
     outcome.error = std::move(found.error);
     return outcome;

@@ -20,4 +20,9 @@ struct RunOutcome {
 // the child gets only descriptors 0 to 2, and it is reaped when it ends.
 RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252);
 
+// Makes ready, once and without waiting for it, what the first RunWithoutWaiting would otherwise
+// pay for while its caller waits: the reaper's thread, the code page's converter and the look-up
+// of the running executable's directory. Without it the first start does that work itself.
+void PrepareToRunPrograms();
+
 }  // namespace rt

@@ -181,6 +181,29 @@ TEST_F(RunWithoutWaitingTest, ChildIsReapedAfterItEnds) {
   EXPECT_FALSE(fs::exists(entry)) << "child " << outcome.pid << " was not reaped";
 }
 
+TEST_F(RunWithoutWaitingTest, OneReaperThreadServesEveryChild) {
+  ASSERT_TRUE(RunWithoutWaiting("argv_recorder first").started);
+  const auto threads = [] {
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+  };
+  const auto before = threads();
+  std::vector<pid_t> children;
+  for (int i = 0; i < 8; ++i) {
+    const RunOutcome outcome = RunWithoutWaiting("argv_recorder x");
+    ASSERT_TRUE(outcome.started) << outcome.error;
+    children.push_back(outcome.pid);
+  }
+  EXPECT_EQ(threads(), before) << "no thread of its own per child";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (const pid_t child : children) {
+    const fs::path entry = "/proc/" + std::to_string(child);
+    while (fs::exists(entry) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(fs::exists(entry)) << "child " << child << " was not reaped";
+  }
+}
+
 TEST_F(RunWithoutWaitingTest, WorkingDirectoryIsNeverSearched) {
   const fs::path work = temp_.Path() / "work";
   testing::CopyProgram(Recorder(), work / "cwd_only_recorder");
