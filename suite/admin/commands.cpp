@@ -1,5 +1,6 @@
 #include "suite/admin/commands.h"
 
+#include "suite/admin/check_command.h"
 #include "suite/admin/list_command.h"
 #include "suite/admin/write_commands.h"
 
@@ -101,6 +102,19 @@ const std::vector<Command>& Commands() {
        "and trailing blanks. Password hashes are never shown.",
        {},
        ListStore},
+      {"check",
+       {"store"},
+       {},
+       "check <store>",
+       "list the users whose password hashes are refused or out of date",
+       "Prints one user per line, tab-separated under a header line, with the reason: \"out of "
+       "bounds\" for a hash the program refuses to use, so that the user cannot log in (not "
+       "Argon2id of version 19 in the store's form, memory outside 19 MiB to 1 GiB, passes "
+       "outside 1 to 10 or one pass below 64 MiB, parallelism other than 1); \"below today's "
+       "parameters\" for one the program makes again at the user's next login. Hashes are never "
+       "shown. Ends with exit code 0 when no user is listed and 1 when any is.",
+       {},
+       CheckStore},
   };
   return commands;
 }

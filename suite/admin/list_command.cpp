@@ -5,40 +5,12 @@
 #include <vector>
 
 #include "platform/runtime/text/codepage.h"
+#include "suite/admin/output_line.h"
 #include "suite/admin/store_access.h"
 #include "suite/kev55/store_names.h"
 
 namespace admin {
 namespace {
-
-// One output line: the fields converted back to UTF-8, with tabs and line ends inside a field
-// shown as blanks so that every entry stays one line of its columns.
-class Line {
- public:
-  Line& operator<<(const std::string& cp1252) {
-    std::string text = rt::Utf8FromCp1252(cp1252);
-    for (char& c : text) {
-      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    Add(text);
-    return *this;
-  }
-  Line& operator<<(long number) {
-    Add(std::to_string(number));
-    return *this;
-  }
-  ~Line() { std::cout << text_ << '\n'; }
-
- private:
-  void Add(const std::string& field) {
-    if (!first_) text_ += '\t';
-    text_ += field;
-    first_ = false;
-  }
-
-  std::string text_;
-  bool first_ = true;
-};
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string joined;

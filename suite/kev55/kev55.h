@@ -9,10 +9,11 @@
 #include "platform/runtime/queue/queue.h"
 #include "platform/runtime/text/fixed_text.h"
 #include "suite/kev55/security_store.h"
+#include "suite/kev55/store_problem.h"
 
 // The suite's security library. Its store is named in TOBRI.INI, section [KEV55], key Store (a path
 // relative to the working directory). A store that cannot be opened refuses every login and grants
-// nothing.
+// nothing; Init tells the administrator why, once, on standard error and in the trace.
 
 namespace kev55 {
 
@@ -21,6 +22,14 @@ void Kill();
 
 // The store opened by Init, or null.
 const SecurityStore* Store();
+// Why Init opened no store, or null when it opened one.
+const StoreProblem* Problem();
+
+// The login check against the store opened by Init (see SecurityStore::VerifyLogin), with the
+// store's notes in the trace; nullopt without a store.
+std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
+                                       std::string_view company, std::string_view group,
+                                       std::string_view application);
 
 // Non-zero when the user may run the procedure; leaves the user's rights on it in the login globals.
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure);

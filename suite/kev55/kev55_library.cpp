@@ -18,6 +18,7 @@ constexpr std::string_view kRecordProcedure = "O_TRAERTF";
 
 constinit modules::LibraryState state("KEV55");
 std::unique_ptr<SecurityStore> store;
+std::optional<StoreProblem> problem;
 
 std::string Answer(std::uint8_t answer) { return std::to_string(answer); }
 
@@ -33,20 +34,32 @@ void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
   state.Init(errors, ini);
   const std::string file = ini.Fetch("KEV55", "Store");
   if (file.empty()) {
-    rt::trace::Write("security store", "not named in TOBRI.INI");
-    return;
+    problem = UnnamedStore(ini);
+  } else if (OpenedStore opened = SecurityStore::Open(file); opened.store) {
+    store = std::move(opened.store);
+    store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
+  } else {
+    problem = StoreProblem{StoreProblem::Kind::Refused, opened.fault, file, opened.error};
   }
-  OpenedStore opened = SecurityStore::Open(file);
-  if (!opened.store) rt::trace::Write("security store refused:", opened.error);
-  store = std::move(opened.store);
+  if (problem) Announce(*problem);
 }
 
 void Kill() {
   state.Kill();
   store.reset();
+  problem.reset();
 }
 
 const SecurityStore* Store() { return store.get(); }
+
+const StoreProblem* Problem() { return problem ? &*problem : nullptr; }
+
+std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
+                                       std::string_view company, std::string_view group,
+                                       std::string_view application) {
+  if (!store) return std::nullopt;
+  return store->VerifyLogin(user, password, company, group, application);
+}
 
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
   const std::optional<Rights> rights = store ? store->Grant(user, application, procedure) : std::nullopt;

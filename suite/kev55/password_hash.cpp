@@ -2,12 +2,9 @@
 
 #include <sodium.h>
 
+#include "suite/kev55/stored_hash.h"
+
 namespace kev55 {
-namespace {
-
-constexpr std::string_view kArgon2idPrefix = "$argon2id$";
-
-}  // namespace
 
 bool SodiumReady() {
   static const bool ready = sodium_init() >= 0;
@@ -16,14 +13,11 @@ bool SodiumReady() {
 
 std::optional<std::string> HashPassword(std::string_view password, HashCost cost) {
   if (!SodiumReady()) return std::nullopt;
-  const bool interactive = cost == HashCost::Interactive;
-  const unsigned long long opslimit =
-      interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
-  const std::size_t memlimit =
-      interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
+  const HashParameters parameters = ParametersOf(cost);
+  const std::size_t memlimit = std::size_t{parameters.memory_kib} * 1024;
   std::string hash(crypto_pwhash_STRBYTES, '\0');
-  if (crypto_pwhash_str_alg(hash.data(), password.data(), password.size(), opslimit, memlimit,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+  if (crypto_pwhash_str_alg(hash.data(), password.data(), password.size(), parameters.passes,
+                            memlimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return std::nullopt;
   }
   hash.resize(hash.find('\0'));
@@ -32,7 +26,7 @@ std::optional<std::string> HashPassword(std::string_view password, HashCost cost
 
 bool PasswordMatches(const std::string& hash, std::string_view password) {
   if (!SodiumReady()) return false;
-  if (hash.size() >= crypto_pwhash_STRBYTES || !hash.starts_with(kArgon2idPrefix)) return false;
+  if (JudgeStoredHash(hash).standing == HashStanding::OutOfBounds) return false;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -17,11 +17,24 @@ namespace kev55 {
 
 class SecurityStore;
 
-// A store that opened, or why it did not.
+// A store that opened, or why it did not: in words for standard error and the trace, and its kind.
 struct OpenedStore {
   std::unique_ptr<SecurityStore> store;
   std::string error;
+  OpenFault fault = OpenFault::None;
 };
+
+// A user whose password hash needs an administrator's eye: one the store refuses (out of its
+// bounds), or one below today's parameters, which the next valid login makes again.
+struct HashFinding {
+  std::string user;
+  std::string reason;
+};
+
+// What the store notices that its answers do not show, for the trace: why a login or a grant was
+// refused beyond a wrong value, a password hash made again or not. A note never holds a password
+// or a hash.
+using StoreNotes = std::function<void(std::string_view note)>;
 
 // The security store: users, companies, applications, grants and rules in one SQLite file (see
 // store_schema.h), over one connection.
@@ -32,6 +45,10 @@ struct OpenedStore {
 // after the lock is released). Each lookup that fails for any reason (a lock held too long, a
 // damaged page) answers as if nothing were granted.
 //
+// Every value that a lookup reads must be what the program writes: rights and wallpaper an
+// INTEGER from 0 to 255, a timer an INTEGER of 0 or more, a password hash inside the bounds of
+// stored_hash.h. Anything else answers as if nothing were granted, with a note.
+//
 // Texts passed in are the program's Windows-1252 bytes. Application codes and procedure names are
 // compared without regard to case and trailing blanks; user names, company codes and groups
 // without trailing blanks; control names exactly as passed.
@@ -39,8 +56,9 @@ class SecurityStore {
  public:
   // Opens an existing store for reading and writing; a store of format 1 is upgraded first, in one
   // transaction, and refused when the upgrade cannot be written. A missing, locked, damaged or
-  // foreign file is refused with the reason. A store that cannot be written opens for reading: its
-  // lookups answer and its writes fail with Fault::ReadOnly.
+  // foreign file, or one whose schema is not the program's own (store_schema_check.h), is refused
+  // with the reason. A store that cannot be written opens for reading: its lookups answer and its
+  // writes fail with Fault::ReadOnly.
   static OpenedStore Open(const std::filesystem::path& file);
   // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
   // refused and left as it was.
@@ -50,11 +68,19 @@ class SecurityStore {
   SecurityStore(const SecurityStore&) = delete;
   SecurityStore& operator=(const SecurityStore&) = delete;
 
+  // Where the notes go; none are taken until it is set. Set it before the store is shared between
+  // threads.
+  void SetNotes(StoreNotes notes);
+
   // The login's values when the password matches the user's, the user may log in to the company
-  // and the group is the user's own; nullopt otherwise, without telling which one failed.
+  // and the group is the user's own; nullopt otherwise, without telling which one failed. A hash
+  // out of bounds is never used: the password is checked against the decoy hash instead, so that
+  // the refusal takes the time of any other. A valid login whose hash is below today's parameters
+  // stores a new hash of the password at today's, in a transaction of its own, when the store can
+  // be written; when it cannot, the login stays valid and a note says why.
   std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                          std::string_view company, std::string_view group,
-                                         std::string_view application) const;
+                                         std::string_view application);
   // The rights with which the user may run the procedure; nullopt when the user may not.
   std::optional<Rights> Grant(std::string_view user, std::string_view application,
                               std::string_view procedure) const;
@@ -112,6 +138,8 @@ class SecurityStore {
   Status ListRulesFlags(std::vector<RulesFlagEntry>& out) const;
   Status ListControlRules(std::vector<ControlRuleEntry>& out) const;
   Status ListProcedures(std::vector<ProcedureEntry>& out) const;
+  // The users whose hashes are out of bounds or below today's parameters, sorted by user.
+  Status ListHashFindings(std::vector<HashFinding>& out) const;
 
  private:
   struct Statements;
@@ -122,6 +150,11 @@ class SecurityStore {
   template <typename Body>
   Status InTransaction(Body body);
   Status Fail(std::string_view doing) const;
+  // The failure of a read that stopped at `result`: a value the program never writes, or the
+  // store's own failure.
+  Status ReadFailed(int result) const;
+  void Note(std::string_view note) const;
+  void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
   Status Run(std::string_view sql, std::string_view doing,
              const std::function<void(StatementUse&)>& bind, std::string_view on_duplicate = {});
   bool Exists(std::string_view sql, std::string_view key) const;
@@ -130,6 +163,7 @@ class SecurityStore {
 
   Database db_;
   std::unique_ptr<Statements> statements_;
+  StoreNotes notes_;
   mutable std::mutex mutex_;
 };
 

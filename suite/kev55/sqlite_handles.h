@@ -41,6 +41,7 @@ class StatementUse {
   int Step();
 
   bool IsNull(int column) const;
+  bool IsInteger(int column) const;
   std::string Text(int column) const;
   long long Number(int column) const;
 

@@ -64,9 +64,10 @@ Status SecurityStore::Groups(std::vector<std::string>& out) const {
 Status SecurityStore::GrantsOf(std::string_view application, std::string_view procedure,
                                std::vector<GrantEntry>& out) const {
   std::lock_guard lock(mutex_);
-  if (ReadProcedureRows(statements_->grants_of.get(), application, procedure, out, GrantOf) !=
-      SQLITE_DONE) {
-    return Fail("could not read the store");
+  if (const int result =
+          ReadProcedureRows(statements_->grants_of.get(), application, procedure, out, GrantOf);
+      result != SQLITE_DONE) {
+    return ReadFailed(result);
   }
   return Status::Done();
 }

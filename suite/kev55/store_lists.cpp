@@ -1,10 +1,19 @@
 #include <map>
 
+#include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
 #include "suite/kev55/store_rows.h"
 #include "suite/kev55/store_statements.h"
+#include "suite/kev55/stored_hash.h"
 
 namespace kev55 {
+
+Status SecurityStore::ReadFailed(int result) const {
+  if (result == kUnsoundRow) {
+    return Status::Failed("the store holds a value that the program never writes", Fault::Failed);
+  }
+  return Fail("could not read the store");
+}
 
 template <typename Entry, typename Read>
 Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read read) const {
@@ -13,7 +22,9 @@ Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read r
   Statement statement = Prepare(db_.get(), sql);
   if (!statement) return Fail("could not read the store");
   StatementUse use(statement.get());
-  if (ReadRows(use, out, read) != SQLITE_DONE) return Fail("could not read the store");
+  if (const int result = ReadRows(use, out, read); result != SQLITE_DONE) {
+    return ReadFailed(result);
+  }
   return Status::Done();
 }
 
@@ -27,10 +38,13 @@ Status SecurityStore::ListCompanies(std::vector<Company>& out) const {
 Status SecurityStore::ListUsers(std::vector<UserEntry>& out) const {
   Status status = List(
       "SELECT name, user_group, timer, title_style, wallpaper, hide_tree FROM users ORDER BY name",
-      out, [](const StatementUse& use) {
+      out, [](const StatementUse& use) -> std::optional<UserEntry> {
+        const std::optional<long> timer = StoredTimer(use, 2);
+        const std::optional<std::uint8_t> wallpaper = StoredByte(use, 4);
+        if (!timer || !wallpaper) return std::nullopt;
         UserEntry entry;
-        entry.user = NewUser{use.Text(0), use.Text(1), static_cast<long>(use.Number(2)),
-                             use.Text(3), StoredByte(use.Number(4)), use.Text(5)};
+        entry.user =
+            NewUser{use.Text(0), use.Text(1), *timer, use.Text(3), *wallpaper, use.Text(5)};
         return entry;
       });
   if (!status.Ok()) return status;
@@ -89,6 +103,19 @@ Status SecurityStore::ListProcedures(std::vector<ProcedureEntry>& out) const {
       out, [](const StatementUse& use) {
         return ProcedureEntry{use.Text(0), use.Text(1), use.Text(2), use.Text(3)};
       });
+}
+
+// The hashes are judged here, inside the store, so that none of them leaves it.
+Status SecurityStore::ListHashFindings(std::vector<HashFinding>& out) const {
+  Status status = List("SELECT name, password_hash FROM users ORDER BY name", out,
+                       [](const StatementUse& use) {
+                         std::string hash = use.Text(1);
+                         const HashJudgement judged = JudgeStoredHash(hash);
+                         Wipe(hash);
+                         return HashFinding{use.Text(0), std::string(judged.reason)};
+                       });
+  std::erase_if(out, [](const HashFinding& finding) { return finding.reason.empty(); });
+  return status;
 }
 
 }  // namespace kev55

@@ -1,16 +1,13 @@
-#include <algorithm>
-
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
 #include "suite/kev55/store_names.h"
+#include "suite/kev55/store_rows.h"
 #include "suite/kev55/store_statements.h"
+#include "suite/kev55/store_transaction.h"
+#include "suite/kev55/stored_hash.h"
 
 namespace kev55 {
 namespace {
-
-std::uint8_t Byte(long long value) {
-  return static_cast<std::uint8_t>(std::clamp<long long>(value, 0, 255));
-}
 
 // What the login query found for the user, copied out so that the password is checked after the
 // store's lock is released: an Argon2id check takes long and must not hold up other threads.
@@ -18,16 +15,41 @@ struct LoginRow {
   std::string hash;
   std::string group;
   bool company_allowed = false;
+  bool values_sound = false;
   LoginValues values;
 };
 
+void ReadLoginRow(const StatementUse& use, LoginRow& row) {
+  row.hash = use.Text(0);
+  row.group = use.Text(1);
+  const std::optional<long> timer = StoredTimer(use, 2);
+  const std::optional<std::uint8_t> wallpaper = StoredByte(use, 4);
+  row.values_sound = timer && wallpaper;
+  row.values.timer = timer.value_or(0);
+  row.values.title_style = use.Text(3);
+  row.values.wallpaper = wallpaper.value_or(0);
+  row.values.hide_tree = use.Text(5);
+  row.company_allowed = !use.IsNull(6);
+  row.values.company_name = use.Text(6);
+  row.values.nit = use.Text(7);
+  row.values.data_path = use.Text(8);
+  row.values.library_path = use.Text(9);
+  row.values.version = use.Text(10);
+}
+
 }  // namespace
+
+void SecurityStore::SetNotes(StoreNotes notes) { notes_ = std::move(notes); }
+
+void SecurityStore::Note(std::string_view note) const {
+  if (notes_) notes_(note);
+}
 
 std::optional<LoginValues> SecurityStore::VerifyLogin(std::string_view user,
                                                       std::string_view password,
                                                       std::string_view company,
                                                       std::string_view group,
-                                                      std::string_view application) const {
+                                                      std::string_view application) {
   const std::string user_key = PlainName(user);
   const std::string company_key = PlainName(company);
   const std::string application_key = FoldedName(application);
@@ -40,28 +62,56 @@ std::optional<LoginValues> SecurityStore::VerifyLogin(std::string_view user,
     const int result = use.Bind(user_key).Bind(company_key).Bind(application_key).Step();
     found = result == SQLITE_ROW;
     failed = !found && result != SQLITE_DONE;
-    if (found) {
-      row.hash = use.Text(0);
-      row.group = use.Text(1);
-      row.values.timer = static_cast<long>(use.Number(2));
-      row.values.title_style = use.Text(3);
-      row.values.wallpaper = Byte(use.Number(4));
-      row.values.hide_tree = use.Text(5);
-      row.company_allowed = !use.IsNull(6);
-      row.values.company_name = use.Text(6);
-      row.values.nit = use.Text(7);
-      row.values.data_path = use.Text(8);
-      row.values.library_path = use.Text(9);
-      row.values.version = use.Text(10);
-    }
+    if (found) ReadLoginRow(use, row);
   }
   if (failed) return std::nullopt;
-  const bool password_matches = PasswordMatches(found ? row.hash : DecoyHash(), password);
-  Wipe(row.hash);
-  if (!found || !password_matches || !row.company_allowed || PlainName(group) != row.group) {
-    return std::nullopt;
+  const HashStanding standing = found ? JudgeStoredHash(row.hash).standing : HashStanding::Current;
+  const bool hash_usable = found && standing != HashStanding::OutOfBounds;
+  const bool password_matches = PasswordMatches(hash_usable ? row.hash : DecoyHash(), password);
+  bool valid =
+      hash_usable && password_matches && row.company_allowed && PlainName(group) == row.group;
+  // A wrong value gets no note, so that the trace does not tell which one it was.
+  std::string_view refusal;
+  if (found && !hash_usable) {
+    refusal = "login refused: stored hash out of bounds";
+  } else if (valid && !row.values_sound) {
+    refusal = "login refused: stored timer or wallpaper out of range";
+    valid = false;
   }
+  if (valid && standing == HashStanding::BelowToday) RenewHash(user_key, row.hash, password);
+  Wipe(row.hash);
+  if (!refusal.empty()) Note(refusal);
+  if (!valid) return std::nullopt;
   return std::move(row.values);
+}
+
+// The update names the hash it replaces, so that a password changed meanwhile by someone else
+// stays as they set it.
+void SecurityStore::RenewHash(const std::string& user, const std::string& old_hash,
+                              std::string_view password) {
+  if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+    Note("password hash not renewed: the store is read-only");
+    return;
+  }
+  std::optional<std::string> hash = HashPassword(password, HashCost::Interactive);
+  if (!hash) {
+    Note("password hash not renewed: it could not be made (out of memory)");
+    return;
+  }
+  const Status status = InTransaction([&] {
+    StatementUse use(statements_->renew_hash.get());
+    if (use.Bind(*hash).Bind(user).Bind(old_hash).Step() != SQLITE_DONE) {
+      return Fail("could not save it");
+    }
+    if (sqlite3_changes(db_.get()) == 0) return Status::Failed("it was changed meanwhile");
+    return Status::Done();
+  });
+  Wipe(*hash);
+  if (status.Ok()) {
+    Note("password hash renewed at today's parameters");
+  } else {
+    Note("password hash not renewed: " + status.Error());
+  }
 }
 
 std::optional<Rights> SecurityStore::Grant(std::string_view user, std::string_view application,
@@ -69,12 +119,17 @@ std::optional<Rights> SecurityStore::Grant(std::string_view user, std::string_vi
   const std::string user_key = PlainName(user);
   const std::string application_key = FoldedName(application);
   const std::string procedure_key = FoldedName(procedure);
-  std::lock_guard lock(mutex_);
-  StatementUse use(statements_->grant.get());
-  if (use.Bind(user_key).Bind(application_key).Bind(procedure_key).Step() != SQLITE_ROW) {
-    return std::nullopt;
+  std::optional<Rights> rights;
+  {
+    std::lock_guard lock(mutex_);
+    StatementUse use(statements_->grant.get());
+    if (use.Bind(user_key).Bind(application_key).Bind(procedure_key).Step() != SQLITE_ROW) {
+      return std::nullopt;
+    }
+    rights = StoredRights(use, 0);
   }
-  return Rights{Byte(use.Number(0)), Byte(use.Number(1)), Byte(use.Number(2)), Byte(use.Number(3))};
+  if (!rights) Note("grant refused: stored rights out of range");
+  return rights;
 }
 
 std::string SecurityStore::RulesFlag(std::string_view application,

@@ -8,6 +8,7 @@
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
 #include "suite/kev55/store_schema.h"
+#include "suite/kev55/store_schema_check.h"
 #include "suite/kev55/store_statements.h"
 
 namespace kev55 {
@@ -16,9 +17,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 2000;
+constexpr char kNoPasswordLibrary[] = "the password library cannot start";
 
-std::string Describe(const fs::path& file, std::string_view what) {
-  return "security store " + file.string() + ": " + std::string(what);
+// Why the store does not open: its kind and the reason in words; no fault when it does.
+struct Refusal {
+  OpenFault fault = OpenFault::None;
+  std::string why;
+
+  explicit operator bool() const { return fault != OpenFault::None; }
+};
+
+OpenedStore Refused(const fs::path& file, Refusal refusal) {
+  return {nullptr, "security store " + file.string() + ": " + refusal.why, refusal.fault};
 }
 
 // A store in WAL mode is read through the -wal and -shm files beside it, which SQLite makes when
@@ -29,28 +39,29 @@ bool WalFilesCannotBeMade(sqlite3* db, int code) {
   return code == SQLITE_READONLY_DIRECTORY || ((code & 0xff) == SQLITE_CANTOPEN && read_only);
 }
 
-std::string Reason(sqlite3* db, int code) {
+Refusal Reason(sqlite3* db, int code) {
   if (WalFilesCannotBeMade(db, code)) {
-    return "its folder is read-only and it cannot be read without its -wal and -shm files, which "
-           "are missing";
+    return {OpenFault::NotWritable,
+            "its folder is read-only and it cannot be read without its -wal and -shm files, which "
+            "are missing"};
   }
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return "it is locked by another program";
+      return {OpenFault::Locked, "it is locked by another program"};
     case SQLITE_NOTADB:
-      return "it is not a database";
+      return {OpenFault::NotAStore, "it is not a database"};
     case SQLITE_CORRUPT:
-      return "it is damaged";
+      return {OpenFault::Damaged, "it is damaged"};
     case SQLITE_CANTOPEN:
-      return "it cannot be opened";
+      return {OpenFault::Failed, "it cannot be opened"};
     case SQLITE_READONLY:
-      return "it is read-only";
+      return {OpenFault::NotWritable, "it is read-only"};
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return "access to it is denied";
+      return {OpenFault::Denied, "access to it is denied"};
     default:
-      return db != nullptr ? LastError(db) : sqlite3_errstr(code);
+      return {OpenFault::Failed, db != nullptr ? LastError(db) : sqlite3_errstr(code)};
   }
 }
 
@@ -94,43 +105,57 @@ std::string OneLine(std::string text) {
 }
 
 // Brings a store of format 1 to this format, in one transaction: all of it or nothing.
-std::string UpgradeFromFormat1(sqlite3* db) {
+Refusal UpgradeFromFormat1(sqlite3* db) {
   const std::string script = "BEGIN IMMEDIATE;" + std::string(schema::kUpgradeFrom1) + "COMMIT;";
   const int result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
   if (result == SQLITE_OK) return {};
-  std::string why = Reason(db, result);
+  Refusal refusal = Reason(db, result);
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return "it is a security store of format 1 and needs an upgrade to format " +
-         std::to_string(schema::kVersion) + ", which cannot be written: " + why;
+  refusal.why = "it is a security store of format 1 and needs an upgrade to format " +
+                std::to_string(schema::kVersion) + ", which cannot be written: " + refusal.why;
+  return refusal;
 }
 
-// Empty when the file is a sound store of this version, in WAL mode with its references enforced.
-// A store of format 1 is upgraded once it has shown itself sound and in WAL mode, so that the
-// upgrade never writes into a damaged file and is journaled like every other change.
-std::string CheckAndSettle(sqlite3* db) {
+// No refusal when the file is a sound store of this version, with the program's own tables, in
+// WAL mode with its references enforced. A store of format 1 is upgraded once it has shown itself
+// sound, with the tables of its format, and in WAL mode, so that the upgrade never writes into a
+// damaged or altered file and is journaled like every other change.
+Refusal CheckAndSettle(sqlite3* db) {
   std::string value;
   if (int result = FirstValue(db, "PRAGMA application_id", value); result != SQLITE_OK) {
     return Reason(db, result);
   }
-  if (value != std::to_string(schema::kApplicationId)) return "it is not a security store";
+  if (value != std::to_string(schema::kApplicationId)) {
+    return {OpenFault::NotAStore, "it is not a security store"};
+  }
   if (int result = FirstValue(db, "PRAGMA user_version", value); result != SQLITE_OK) {
     return Reason(db, result);
   }
   const bool needs_upgrade = value == "1";
   if (value != std::to_string(schema::kVersion) && !needs_upgrade) {
-    return "it is a security store of format " + value + ", this program reads format " +
-           std::to_string(schema::kVersion);
+    return {OpenFault::OtherFormat, "it is a security store of format " + value +
+                                        ", this program reads format " +
+                                        std::to_string(schema::kVersion)};
   }
   if (int result = FirstValue(db, "PRAGMA quick_check(1)", value); result != SQLITE_OK) {
     return Reason(db, result);
   }
-  if (value != "ok") return "it is damaged (" + OneLine(value) + ")";
+  if (value != "ok") return {OpenFault::Damaged, "it is damaged (" + OneLine(value) + ")"};
+  bool own_tables = false;
+  if (int result = HasTheProgramsTables(
+          db, needs_upgrade ? schema::kTablesOfFormat1 : schema::kCreateTables, own_tables);
+      result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  if (!own_tables) {
+    return {OpenFault::AlteredTables, "its tables are not those of a security store"};
+  }
   if (int result = FirstValue(db, "PRAGMA journal_mode = WAL", value); result != SQLITE_OK) {
     return Reason(db, result);
   }
-  if (value != "wal") return "it cannot be put in WAL mode";
+  if (value != "wal") return {OpenFault::Failed, "it cannot be put in WAL mode"};
   if (needs_upgrade) {
-    if (std::string why = UpgradeFromFormat1(db); !why.empty()) return why;
+    if (Refusal refusal = UpgradeFromFormat1(db)) return refusal;
   }
   if (int result = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
@@ -153,7 +178,7 @@ std::string CreationScript() {
          "PRAGMA user_version = " + std::to_string(schema::kVersion) + ";" + "COMMIT;";
 }
 
-std::string MakeSchema(const fs::path& file) {
+Refusal MakeSchema(const fs::path& file) {
   sqlite3* raw = nullptr;
   const int opened =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -164,7 +189,7 @@ std::string MakeSchema(const fs::path& file) {
   if (int result = FirstValue(db.get(), "PRAGMA journal_mode = WAL", mode); result != SQLITE_OK) {
     return Reason(db.get(), result);
   }
-  if (mode != "wal") return "it cannot be put in WAL mode";
+  if (mode != "wal") return {OpenFault::Failed, "it cannot be put in WAL mode"};
   const std::string script = CreationScript();
   if (int result = sqlite3_exec(db.get(), script.c_str(), nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
@@ -180,39 +205,42 @@ SecurityStore::SecurityStore(Database db) : db_(std::move(db)) {}
 SecurityStore::~SecurityStore() = default;
 
 OpenedStore SecurityStore::Open(const fs::path& file) {
-  if (!SodiumReady()) return {nullptr, Describe(file, "the password library cannot start")};
+  if (!SodiumReady()) return Refused(file, {OpenFault::Failed, kNoPasswordLibrary});
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
-  if (!fs::exists(status)) return {nullptr, Describe(file, "no such file")};
-  if (!fs::is_regular_file(status)) return {nullptr, Describe(file, "it is not a regular file")};
+  if (!fs::exists(status)) return Refused(file, {OpenFault::Missing, "no such file"});
+  if (!fs::is_regular_file(status)) {
+    return Refused(file, {OpenFault::NotAFile, "it is not a regular file"});
+  }
 
   sqlite3* raw = nullptr;
   const int opened =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   Database db(raw);
-  if (opened != SQLITE_OK) return {nullptr, Describe(file, Reason(raw, opened))};
+  if (opened != SQLITE_OK) return Refused(file, Reason(raw, opened));
   if (int result = Harden(db.get()); result != SQLITE_OK) {
-    return {nullptr, Describe(file, Reason(db.get(), result))};
+    return Refused(file, Reason(db.get(), result));
   }
-  if (std::string why = CheckAndSettle(db.get()); !why.empty()) {
-    return {nullptr, Describe(file, why)};
-  }
+  if (Refusal refusal = CheckAndSettle(db.get())) return Refused(file, std::move(refusal));
   std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));
-  if (std::string why = store->PrepareAll(); !why.empty()) return {nullptr, Describe(file, why)};
+  if (std::string why = store->PrepareAll(); !why.empty()) {
+    return Refused(file, {OpenFault::AlteredTables, why});
+  }
   return {std::move(store), {}};
 }
 
 OpenedStore SecurityStore::Create(const fs::path& file) {
-  if (!SodiumReady()) return {nullptr, Describe(file, "the password library cannot start")};
+  if (!SodiumReady()) return Refused(file, {OpenFault::Failed, kNoPasswordLibrary});
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int cause = errno;
-    return {nullptr, Describe(file, cause == EEXIST ? "it exists already" : std::strerror(cause))};
+    const char* why = cause == EEXIST ? "it exists already" : std::strerror(cause);
+    return Refused(file, {OpenFault::Failed, why});
   }
   ::close(fd);
-  if (std::string why = MakeSchema(file); !why.empty()) {
+  if (Refusal refusal = MakeSchema(file)) {
     RemoveStoreFiles(file);
-    return {nullptr, Describe(file, why)};
+    return Refused(file, std::move(refusal));
   }
   OpenedStore opened = Open(file);
   if (!opened.store) RemoveStoreFiles(file);
@@ -233,6 +261,8 @@ std::string SecurityStore::PrepareAll() {
        " LEFT JOIN user_companies AS uc ON uc.user_name = u.name AND uc.company = ?2"
        " LEFT JOIN companies AS c ON c.code = uc.company"
        " WHERE u.name = ?1"},
+      {&statements->renew_hash,
+       "UPDATE users SET password_hash = ?1 WHERE name = ?2 AND password_hash = ?3"},
       {&statements->grant,
        "SELECT can_add, can_change, can_delete, view_only FROM grants"
        " WHERE user_name = ?1 AND application = ?2 AND procedure_key = ?3"},

@@ -1,17 +1,36 @@
 #include "suite/kev55/store_rows.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace kev55 {
 
-std::uint8_t StoredByte(long long value) {
-  return static_cast<std::uint8_t>(std::clamp<long long>(value, 0, 255));
+std::optional<std::uint8_t> StoredByte(const StatementUse& row, int column) {
+  if (!row.IsInteger(column)) return std::nullopt;
+  const long long value = row.Number(column);
+  if (value < 0 || value > 255) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
 }
 
-GrantEntry GrantOf(const StatementUse& row) {
-  return GrantEntry{row.Text(0), row.Text(1), row.Text(2),
-                    Rights{StoredByte(row.Number(3)), StoredByte(row.Number(4)),
-                           StoredByte(row.Number(5)), StoredByte(row.Number(6))}};
+std::optional<long> StoredTimer(const StatementUse& row, int column) {
+  if (!row.IsInteger(column)) return std::nullopt;
+  const long long value = row.Number(column);
+  if (value < 0 || !std::in_range<long>(value)) return std::nullopt;
+  return static_cast<long>(value);
+}
+
+std::optional<Rights> StoredRights(const StatementUse& row, int first) {
+  const auto add = StoredByte(row, first);
+  const auto change = StoredByte(row, first + 1);
+  const auto remove = StoredByte(row, first + 2);
+  const auto view_only = StoredByte(row, first + 3);
+  if (!add || !change || !remove || !view_only) return std::nullopt;
+  return Rights{*add, *change, *remove, *view_only};
+}
+
+std::optional<GrantEntry> GrantOf(const StatementUse& row) {
+  const std::optional<Rights> rights = StoredRights(row, 3);
+  if (!rights) return std::nullopt;
+  return GrantEntry{row.Text(0), row.Text(1), row.Text(2), *rights};
 }
 
 ControlRuleEntry ControlRuleOf(const StatementUse& row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "suite/kev55/sqlite_handles.h"
@@ -8,23 +9,41 @@
 
 namespace kev55 {
 
-// A stored byte (a right, a wallpaper): the tables' checks keep it within 0..255, and it is kept
-// there all the same, as a damaged page may hold anything.
-std::uint8_t StoredByte(long long value);
+// Stored numbers as the program writes them and the tables' checks keep them. Anything else (a
+// text, a real, a number out of range) could only come from a damaged page or a store whose checks
+// were removed, and reads as nullopt, never as the nearest value.
+//
+// A byte (a right, a wallpaper): an INTEGER from 0 to 255.
+std::optional<std::uint8_t> StoredByte(const StatementUse& row, int column);
+// A timer period: an INTEGER of 0 or more that a long holds.
+std::optional<long> StoredTimer(const StatementUse& row, int column);
+// The four rights in the columns from `first` on, in their fixed order.
+std::optional<Rights> StoredRights(const StatementUse& row, int first);
 
 // The grant in a row of user_name, application, procedure, can_add, can_change, can_delete and
-// view_only.
-GrantEntry GrantOf(const StatementUse& row);
+// view_only; nullopt when a right is not a stored byte.
+std::optional<GrantEntry> GrantOf(const StatementUse& row);
 // The rule in a row of application, procedure, control, user_group, restriction and visibility.
 ControlRuleEntry ControlRuleOf(const StatementUse& row);
 
-// Reads every row of the statement into `out`: SQLITE_DONE when all of them were read; otherwise
+// What ReadRows answers when a row holds a value that the program never writes.
+inline constexpr int kUnsoundRow = SQLITE_MISMATCH;
+
+// Reads every row of the statement into `out`, each through `read`, which answers the entry or
+// nullopt for a row it refuses: SQLITE_DONE when all of them were read; otherwise kUnsoundRow or
 // the failure's code, and `out` is left empty.
 template <typename Entry, typename Read>
 int ReadRows(StatementUse& use, std::vector<Entry>& out, Read read) {
   out.clear();
   int result = SQLITE_ROW;
-  while ((result = use.Step()) == SQLITE_ROW) out.push_back(read(use));
+  while ((result = use.Step()) == SQLITE_ROW) {
+    std::optional<Entry> entry = read(use);
+    if (!entry) {
+      result = kUnsoundRow;
+      break;
+    }
+    out.push_back(std::move(*entry));
+  }
   if (result != SQLITE_DONE) out.clear();
   return result;
 }

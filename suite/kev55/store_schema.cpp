@@ -101,6 +101,7 @@ constexpr auto kFormat1To2 = Joined(kProcedureCatalogue, "PRAGMA user_version = 
 }  // namespace
 
 const std::string_view kCreateTables(kAllTables.data(), kAllTables.size() - 1);
+const std::string_view kTablesOfFormat1(kFirstTables, sizeof kFirstTables - 1);
 const std::string_view kUpgradeFrom1(kFormat1To2.data(), kFormat1To2.size() - 1);
 
 }  // namespace kev55::schema

@@ -33,6 +33,8 @@ inline constexpr std::int32_t kVersion = 2;
 
 // The tables, in one script that the creating transaction runs.
 extern const std::string_view kCreateTables;
+// The tables as format 1 made them: what a store of format 1 holds before its upgrade.
+extern const std::string_view kTablesOfFormat1;
 // What format 2 added to format 1 (the procedures) and the new format's mark, in one script that
 // the upgrading transaction runs.
 extern const std::string_view kUpgradeFrom1;

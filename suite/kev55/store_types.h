@@ -32,12 +32,28 @@ struct Rights {
   friend bool operator==(const Rights&, const Rights&) = default;
 };
 
-// The price of a password hash. Real stores use Interactive; TestOnly (the smallest cost the hash
-// accepts) exists so that test fixtures stay fast and is never offered to an administrator.
+// The price of a password hash. Real stores use Interactive, today's parameters; TestOnly (the
+// cheapest cost the store's bounds accept, see stored_hash.h) exists so that test fixtures stay
+// fast and is never offered to an administrator.
 enum class HashCost { Interactive, TestOnly };
 
 // Why the store refused a write, in the terms a person can act on.
 enum class Fault { None, Refused, Locked, ReadOnly, Full, Failed };
+
+// Why a store did not open, in the terms a person can act on.
+enum class OpenFault {
+  None,
+  Missing,        // there is no such file
+  NotAFile,       // it is a folder or a device
+  Locked,         // another program holds it
+  Damaged,        // it fails the database's own checks
+  NotAStore,      // it is not a database, or the database of another program
+  AlteredTables,  // a store whose tables are not those the program makes
+  OtherFormat,    // a store of a format this program does not read
+  NotWritable,    // opening it needs a write that cannot be done (an upgrade, its -wal and -shm)
+  Denied,         // the system denies access to it
+  Failed,         // anything else; the reason says what
+};
 
 // The outcome of a write or a listing: done, or why not.
 class [[nodiscard]] Status {

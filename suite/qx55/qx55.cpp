@@ -7,18 +7,20 @@
 #include "platform/runtime/core/trace.h"
 #include "suite/kev55/kev55.h"
 #include "suite/qx55/login_globals.h"
+#include "suite/qx55/store_problem_text.h"
 
 namespace qx55 {
 namespace {
 
-// One message for every refusal, so that it never tells which value was wrong.
+// One message for every refusal of the login's values, so that it never tells which value was
+// wrong.
 constexpr const char* kRefusedText =
     "El usuario, la contrase\xF1" "a o la compa\xF1\xED" "a no son v\xE1lidos.|Verifique sus datos de ingreso.";
 constexpr const char* kRefusedCaption = "Ingreso al sistema";
 
-void Refuse() {
+void Refuse(std::string_view text) {
   kev::PASO.Set("0");
-  rt::Message(kRefusedText, kRefusedCaption, rt::MessageIcon::Hand, rt::button::Ok, rt::button::Ok);
+  rt::Message(text, kRefusedCaption, rt::MessageIcon::Hand, rt::button::Ok, rt::button::Ok);
 }
 
 void SetRights(const std::optional<kev55::Rights>& rights) {
@@ -35,17 +37,19 @@ void Init(classlib::ErrorClass&, classlib::INIClass&) { rt::trace::Write("init",
 
 void Kill() { rt::trace::Write("kill", "QX55"); }
 
+// A store that did not open is no one's wrong value: its message says what the administrator has
+// to mend, and is shown whoever logs in.
 void VALIDAR() {
-  const kev55::SecurityStore* store = kev55::Store();
-  if (store == nullptr) {
-    Refuse();
+  if (const kev55::StoreProblem* problem = kev55::Problem()) {
+    Refuse(StoreProblemText(*problem));
     return;
   }
   const std::optional<kev55::LoginValues> values =
-      store->VerifyLogin(kev::USUARIO.View(), kev::PASSWORD.View(), kev::COMPANIA.View(),
+      kev55::VerifyLogin(kev::USUARIO.View(), kev::PASSWORD.View(), kev::COMPANIA.View(),
                          kev::GRUPO.Trimmed(), kev::APLICACION.Trimmed());
-  if (!values) {
-    Refuse();
+  const kev55::SecurityStore* store = kev55::Store();
+  if (!values || store == nullptr) {
+    Refuse(kRefusedText);
     return;
   }
   kev::EMPRESA.Set(values->company_name);

@@ -53,7 +53,7 @@ TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
             "NOMINA\tTobri:Frame\t?PrintSetup\tINV\t1\tD\n"
             "NOMINA\tTobri:TreeApp\t?Button1\tINV\t1\tS\n"
             "NOMINA\tTobri:TreeApp\t?Button1\tUSR\t1\tD\n");
-  const auto& store = *opened_.store;
+  auto& store = *opened_.store;
   for (const auto& [user, group] :
        {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {
     const auto login = store.VerifyLogin(user, user, "01", group, "NOMINA");

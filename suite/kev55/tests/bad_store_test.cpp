@@ -47,6 +47,7 @@ struct BadStore {
   const char* name;
   std::function<void(const fs::path&)> make;
   const char* reason;
+  OpenFault fault;
 };
 
 class BadStoreTest : public ::testing::TestWithParam<BadStore> {
@@ -62,27 +63,30 @@ TEST_P(BadStoreTest, IsRefusedWithAClearReason) {
   EXPECT_THAT(opened.error,
               ::testing::StartsWith("security store " + file_.string() + ": " + GetParam().reason));
   EXPECT_EQ(opened.error.find('\n'), std::string::npos);
+  EXPECT_EQ(opened.fault, GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Store, BadStoreTest,
     ::testing::Values(
-        BadStore{"Missing", [](const fs::path&) {}, "no such file"},
+        BadStore{"Missing", [](const fs::path&) {}, "no such file", OpenFault::Missing},
         BadStore{"Directory", [](const fs::path& f) { fs::create_directory(f); },
-                 "it is not a regular file"},
+                 "it is not a regular file", OpenFault::NotAFile},
         BadStore{"EmptyFile", [](const fs::path& f) { WriteBytes(f, ""); },
-                 "it is not a security store"},
+                 "it is not a security store", OpenFault::NotAStore},
         BadStore{"NotADatabase", [](const fs::path& f) { WriteBytes(f, std::string(8192, 'x')); },
-                 "it is not a database"},
-        BadStore{"AnotherProgramsDatabase", MakeForeignDatabase, "it is not a security store"},
+                 "it is not a database", OpenFault::NotAStore},
+        BadStore{"AnotherProgramsDatabase", MakeForeignDatabase, "it is not a security store",
+                 OpenFault::NotAStore},
         BadStore{"NewerFormat", MakeNewerStore,
-                 "it is a security store of format 3, this program reads format 2"},
+                 "it is a security store of format 3, this program reads format 2",
+                 OpenFault::OtherFormat},
         BadStore{"DamagedPage",
                  [](const fs::path& f) {
                    testing::FillSample(f);
                    DamageLastPage(f);
                  },
-                 "it is damaged"}),
+                 "it is damaged", OpenFault::Damaged}),
     [](const ::testing::TestParamInfo<BadStore>& row) { return row.param.name; });
 
 TEST(BadStore, AFileThatIsNotADatabaseIsLeftAsItWas) {

@@ -178,6 +178,7 @@ TEST_F(FormatUpgradeTest, AStoreOfFormat1BesideAnotherWriterIsRefusedAndLeftAsIt
     const OpenedStore opened = SecurityStore::Open(file_);
     EXPECT_FALSE(opened.store);
     EXPECT_EQ(opened.error, RefusedUpgrade("it is locked by another program"));
+    EXPECT_EQ(opened.fault, OpenFault::Locked);
   }
   EXPECT_EQ(Format(file_), "1");
   EXPECT_TRUE(testing::OpenOrFail(file_)) << "the upgrade is done once the other writer is gone";
@@ -188,6 +189,7 @@ TEST_F(FormatUpgradeTest, AReadOnlyStoreOfFormat1IsRefusedAndLeftAsItWas) {
   const OpenedStore opened = SecurityStore::Open(file_);
   EXPECT_FALSE(opened.store);
   EXPECT_EQ(opened.error, RefusedUpgrade("it is read-only"));
+  EXPECT_EQ(opened.fault, OpenFault::NotWritable);
   EXPECT_EQ(Format(file_), "1");
 }
 

@@ -29,6 +29,7 @@ TEST_F(LockedStoreTest, OpeningAStoreHeldByAnotherProgramIsRefused) {
   const OpenedStore opened = SecurityStore::Open(file_);
   EXPECT_FALSE(opened.store);
   EXPECT_EQ(opened.error, "security store " + file_.string() + ": it is locked by another program");
+  EXPECT_EQ(opened.fault, OpenFault::Locked);
 }
 
 TEST_F(LockedStoreTest, LookupsBesideAnotherWriterReadTheLastSavedRules) {

@@ -91,6 +91,7 @@ TEST(ReadOnlyFolder, AStoreWhoseWalFilesCannotBeMadeIsRefusedWithTheReason) {
   EXPECT_EQ(opened.error, "security store " + file.string() +
                               ": its folder is read-only and it cannot be read without its -wal "
                               "and -shm files, which are missing");
+  EXPECT_EQ(opened.fault, OpenFault::NotWritable);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "suite/kev55/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -39,6 +40,34 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file) {
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void SetStoredHash(const std::filesystem::path& file, std::string_view user,
+                   std::string_view hash) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_stmt* update = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "UPDATE users SET password_hash = ?1 WHERE name = ?2", -1,
+                               &update, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(update, 1, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(update, 2, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(update), SQLITE_DONE) << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_finalize(update);
+  sqlite3_close(db);
+}
+
+StoreNotes NoteRecorder::Taker() {
+  return [this](std::string_view note) {
+    std::lock_guard lock(mutex_);
+    notes_.emplace_back(note);
+  };
+}
+
+std::vector<std::string> NoteRecorder::Notes() const {
+  std::lock_guard lock(mutex_);
+  return notes_;
 }
 
 }  // namespace kev55::testing

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "suite/kev55/security_store.h"
 
@@ -34,6 +37,20 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
 // Every byte of the file, empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& file);
 
+// Puts the hash in the user's row as another program might, past every check of the store.
+void SetStoredHash(const std::filesystem::path& file, std::string_view user, std::string_view hash);
+
+// The notes a store takes, kept for the test, from whichever threads call the store.
+class NoteRecorder {
+ public:
+  StoreNotes Taker();
+  std::vector<std::string> Notes() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> notes_;
+};
+
 // A test with the sample store made and open.
 class SampleStoreTest : public ::testing::Test {
  protected:
@@ -41,10 +58,12 @@ class SampleStoreTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(FillSample(file_));
     store_ = OpenOrFail(file_);
     ASSERT_TRUE(store_);
+    store_->SetNotes(notes_.Taker());
   }
 
   TempDirectory directory_;
   std::filesystem::path file_ = directory_.Path() / "security.db";
+  NoteRecorder notes_;
   std::unique_ptr<SecurityStore> store_;
 };
 

@@ -22,7 +22,7 @@ class ThreadsTest : public testing::SampleStoreTest {
  protected:
   // Every lookup once, counting the answers that are wrong.
   int WrongAnswers() const {
-    const SecurityStore& store = *store_;
+    SecurityStore& store = *store_;
     int wrong = 0;
     wrong += !store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA");
     wrong += store.VerifyLogin("clerk", testing::kAdminPassword, "01", "USR", "NOMINA").has_value();

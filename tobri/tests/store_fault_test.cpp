@@ -1,0 +1,168 @@
+// A store or a TOBRI.INI that the security library cannot use is the administrator's to mend: the
+// login says what is wrong with it, in a message of its own, and standard error says it once.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tobri/tests/program_fixture.h"
+
+namespace tobri::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
+constexpr char kCaption[] = "Ingreso al sistema";
+constexpr char kHeading[] = "No se puede abrir el almac\xE9n de seguridad|";
+
+void RunSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Overwrites the file's last page with garbage, as a failing disk would.
+void DamageLastPage(const fs::path& file) {
+  constexpr std::size_t kPage = 4096;
+  const std::size_t pages = fs::file_size(file) / kPage;
+  ASSERT_GT(pages, 3u);
+  std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(static_cast<std::streamoff>((pages - 1) * kPage));
+  const std::string garbage(kPage, '\x5A');
+  io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+// Another program's hold on the store, for as long as it lives.
+class StoreHolder {
+ public:
+  explicit StoreHolder(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           " UPDATE procedure_rules SET flag = '0';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+  ~StoreHolder() { sqlite3_close(db_); }
+  StoreHolder(const StoreHolder&) = delete;
+  StoreHolder& operator=(const StoreHolder&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct Fault {
+  const char* name;
+  std::function<void(ProgramFixture&)> make;
+  bool held = false;  // another program holds the store while the program starts
+  const char* reason;
+  std::string error_line;  // standard error's one line, or its beginning
+};
+
+void PrintTo(const Fault& row, std::ostream* out) { *out << row.name; }
+
+class StoreFaultTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(StoreFaultTest, ShowsItsOwnMessageAndTellsStandardErrorOnce) {
+  const Fault& row = GetParam();
+  ProgramFixture fixture;
+  ASSERT_NO_FATAL_FAILURE(row.make(fixture));
+  std::optional<StoreHolder> holder;
+  if (row.held) holder.emplace(fixture.Directory() / "security.db");
+
+  ::testing::internal::CaptureStderr();
+  auto& program = fixture.Start(kAdmin, ProgramFixture::Messages::Allowed);
+  holder.reset();
+  EXPECT_FALSE(program.FindWindow("Tobri:Frame"));
+  const auto messages = program.Display().Messages();
+  EXPECT_EQ(fixture.Finish(), 0);
+  const std::string error = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, kCaption);
+  EXPECT_EQ(messages[0].icon, rt::MessageIcon::Hand);
+  EXPECT_EQ(messages[0].text, std::string(kHeading) + row.reason);
+  EXPECT_EQ(messages[0].text.find("admin"), std::string::npos);
+  EXPECT_THAT(error, ::testing::StartsWith(row.error_line));
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_EQ(Matching(fixture.TraceWords(), "login refused").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StoreFaultTest,
+    ::testing::Values(
+        Fault{"NoIniFile",
+              [](ProgramFixture& f) {
+                f.MakeStore();
+                fs::remove(f.Directory() / "TOBRI.INI");
+              },
+              false,
+              "No existe el archivo TOBRI.INI, que nombra el almac\xE9n de seguridad ([KEV55], "
+              "Store=).",
+              "tobri: security store not named: "},
+        Fault{"NoStoreEntry",
+              [](ProgramFixture& f) {
+                f.MakeStore();
+                f.WriteIni("[KEV55]\nOtro=1\n");
+              },
+              false, "TOBRI.INI no nombra el almac\xE9n de seguridad ([KEV55], Store=).",
+              "tobri: security store not named in TOBRI.INI ([KEV55], Store=)\n"},
+        Fault{"MissingStore", [](ProgramFixture&) {}, false, "El archivo security.db no existe.",
+              "tobri: security store security.db: no such file\n"},
+        Fault{"DamagedStore",
+              [](ProgramFixture& f) {
+                f.MakeStore();
+                DamageLastPage(f.Directory() / "security.db");
+              },
+              false,
+              "El archivo security.db est\xE1 da\xF1"
+              "ado.",
+              "tobri: security store security.db: it is damaged"},
+        Fault{"LockedStore", [](ProgramFixture& f) { f.MakeStore(); }, true,
+              "Otro programa tiene bloqueado el archivo security.db.",
+              "tobri: security store security.db: it is locked by another program\n"},
+        Fault{"NewerFormat",
+              [](ProgramFixture& f) {
+                f.MakeStore();
+                RunSql(f.Directory() / "security.db", "PRAGMA user_version = 3");
+              },
+              false, "El archivo security.db es de un formato que este programa no lee.",
+              "tobri: security store security.db: it is a security store of format 3, this "
+              "program reads format 2\n"},
+        Fault{"AlteredTables",
+              [](ProgramFixture& f) {
+                f.MakeStore();
+                RunSql(f.Directory() / "security.db",
+                       "CREATE INDEX users_by_group ON users (user_group)");
+              },
+              false, "Las tablas del archivo security.db no son las de un almac\xE9n de seguridad.",
+              "tobri: security store security.db: its tables are not those of a security "
+              "store\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(StoreFault, AWrongPasswordKeepsItsOneMessageAndTellsStandardErrorNothing) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  ::testing::internal::CaptureStderr();
+  auto& program = fixture.Start({"admin", "wrong", "1", "ADM", "01", "NOMINA"},
+                                ProgramFixture::Messages::Allowed);
+  const auto messages = program.Display().Messages();
+  EXPECT_EQ(fixture.Finish(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, kCaption);
+  EXPECT_EQ(messages[0].text,
+            "El usuario, la contrase\xF1"
+            "a o la compa\xF1\xED"
+            "a no son v\xE1lidos.|Verifique "
+            "sus datos de ingreso.");
+}
+
+}  // namespace
+}  // namespace tobri::testing
