@@ -1,5 +1,5 @@
 // The login's password check alone: libsodium's Argon2id verification of a hash made at the
-// interactive cost (what a real store holds) and at the smallest cost (the test-only stores).
+// interactive cost (what a real store holds) and at the test-only cost (the cheapest the login accepts).
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
