@@ -15,7 +15,7 @@ namespace qtdisplay {
 namespace {
 
 // The answer to one message box. Whoever drops the last reference to a box that was never answered
-// (the box closed with the display, its task dropped) answers it with the default button.
+// (the box closed with the display, its task dropped) answers it with its fallback.
 class PendingAnswer {
  public:
   explicit PendingAnswer(unsigned fallback) : fallback_(fallback) {}
@@ -110,7 +110,8 @@ unsigned QtDisplay::AskMessage(const rt::MessageRequest& request) {
     // The Qt thread must never wait for itself.
     if (bridge_ && QThread::currentThread() == bridge_->thread()) return request.default_button;
   }
-  auto answer = std::make_shared<PendingAnswer>(request.default_button);
+  // A box that closes without an answer (the display going away) answers as a person closing it.
+  auto answer = std::make_shared<PendingAnswer>(rt::EscapeButton(request));
   std::future<unsigned> future = answer->Future();
   Post([request, answer](Screen& screen) {
     screen.Ask(request, [answer](unsigned button) { answer->Give(button); });

@@ -88,16 +88,20 @@ std::string StartTime(pid_t process) {
   return fields ? field : std::string();
 }
 
+// "<pid> <start time>", or the pid alone when the start time cannot be read.
 std::string ThisProcess() {
-  return std::to_string(getpid()) + " " + StartTime(getpid());
+  const std::string start = StartTime(getpid());
+  return std::to_string(getpid()) + (start.empty() ? "" : " " + start);
 }
 
-// True while the process that the record names still runs.
+// True while the process that the record names still runs; a record without a start time is taken
+// for a process that runs while that process number does.
 bool OwnerRuns(const std::string& owner) {
   std::istringstream fields(owner);
   long process = 0;
+  if (!(fields >> process) || process <= 0) return false;
   std::string start;
-  if (!(fields >> process >> start) || process <= 0) return false;
+  if (!(fields >> start)) return std::filesystem::exists("/proc/" + std::to_string(process));
   return StartTime(static_cast<pid_t>(process)) == start;
 }
 

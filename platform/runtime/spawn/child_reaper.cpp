@@ -39,9 +39,10 @@ struct Watched {
 
 }  // namespace
 
+// Never destroyed: a thread may still hand over a child while the process ends.
 ChildReaper& ChildReaper::Running(void (*prepare)()) {
-  static ChildReaper reaper(prepare);
-  return reaper;
+  static ChildReaper* const reaper = new ChildReaper(prepare);
+  return *reaper;
 }
 
 ChildReaper::ChildReaper(void (*prepare)()) : wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
@@ -57,14 +58,6 @@ ChildReaper::ChildReaper(void (*prepare)()) : wake_(eventfd(0, EFD_CLOEXEC | EFD
   }
 }
 
-ChildReaper::~ChildReaper() {
-  stopping_.store(true);
-  const std::uint64_t one = 1;
-  static_cast<void>(write(wake_, &one, sizeof one));
-  thread_.join();
-  close(wake_);
-}
-
 void ChildReaper::Watch(pid_t pid) {
   {
     std::lock_guard lock(mutex_);
@@ -77,7 +70,7 @@ void ChildReaper::Watch(pid_t pid) {
 void ChildReaper::Reap() {
   std::vector<Watched> watched;
   std::vector<pollfd> polled;
-  while (!stopping_.load()) {
+  for (;;) {
     polled.assign(1, pollfd{wake_, POLLIN, 0});
     for (const Watched& child : watched) polled.push_back(pollfd{child.descriptor, POLLIN, 0});
     if (poll(polled.data(), polled.size(), -1) < 0) continue;
@@ -106,7 +99,6 @@ void ChildReaper::Reap() {
       }
     }
   }
-  for (const Watched& child : watched) close(child.descriptor);
 }
 
 }  // namespace rt

@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,12 +13,11 @@ namespace rt {
 // the process belong to their own owners.
 class ChildReaper {
  public:
-  // The process's reaper, its thread running; made by the first call, whose prepare (when given)
+  // The process's reaper, its thread running for the rest of the process; made by the first call, whose prepare (when given)
   // runs first on the reaper's thread, so that no caller waits for it. Throws std::system_error when
   // its thread cannot be made: a child is only started once it can also be reaped.
   static ChildReaper& Running(void (*prepare)() = nullptr);
 
-  ~ChildReaper();
   ChildReaper(const ChildReaper&) = delete;
   ChildReaper& operator=(const ChildReaper&) = delete;
 
@@ -34,7 +32,6 @@ class ChildReaper {
   int wake_ = -1;
   std::mutex mutex_;
   std::vector<pid_t> handed_;
-  std::atomic<bool> stopping_{false};
   std::thread thread_;
 };
 

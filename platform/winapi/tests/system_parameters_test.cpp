@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"LeftOffByAProcessOfTheSameNumberStartedLater",
                               "DragFullWindows=0\nSwitchedOffBy=1 0\n", 1, 1},
                       GetCase{"OffWithoutARecord", "DragFullWindows=0\n", 1, 0},
+                      GetCase{"LeftOffByARunningProcessKnownByNumberOnly",
+                              "DragFullWindows=0\nSwitchedOffBy=1\n", 1, 0},
+                      GetCase{"LeftOffByAnEndedProcessKnownByNumberOnly",
+                              "DragFullWindows=0\nSwitchedOffBy=999999999\n", 1, 1},
                       GetCase{"NotANumber", "DragFullWindows=yes\n", 0, 7}),
     [](const auto& row) { return std::string(row.param.name); });
 
