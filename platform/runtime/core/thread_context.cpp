@@ -50,9 +50,14 @@ void ThreadContext::RequestClose() {
       idle_.Busy();
     }
     waker = std::exchange(close_waker_, nullptr);
+    waker_running_ = static_cast<bool>(waker);
     wake_.notify_one();
   }
-  if (waker) waker();
+  if (!waker) return;
+  waker();
+  std::lock_guard lock(mutex_);
+  waker_running_ = false;
+  waker_done_.notify_all();
 }
 
 bool ThreadContext::SetCloseWaker(std::function<void()> waker) {
@@ -63,8 +68,10 @@ bool ThreadContext::SetCloseWaker(std::function<void()> waker) {
 }
 
 void ThreadContext::ClearCloseWaker() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   close_waker_ = nullptr;
+  // A waker already taken by a close request may still be running: what it uses must outlive it.
+  waker_done_.wait(lock, [this] { return !waker_running_; });
 }
 
 bool ThreadContext::Pop(QueueItem& item) {

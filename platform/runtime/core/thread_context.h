@@ -57,6 +57,7 @@ class ThreadContext {
   // For a wait of this thread that is not on its queue (a message box): a close request calls the
   // waker, so that the wait ends too. False, and no waker set, when the close was asked already.
   bool SetCloseWaker(std::function<void()> waker);
+  // Removes the waker, and waits for it when a close request is calling it just then.
   void ClearCloseWaker();
 
  private:
@@ -72,6 +73,8 @@ class ThreadContext {
   bool timer_pending_ = false;
   bool closing_ = false;
   std::function<void()> close_waker_;
+  bool waker_running_ = false;
+  std::condition_variable waker_done_;
 
   std::deque<QueueItem> deferred_;
   std::deque<int> keyboard_;
