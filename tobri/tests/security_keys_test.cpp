@@ -2,10 +2,12 @@
 // procedure, Alt+F11 shows its record; and what the security library's two windows do with the
 // store.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include <optional>
 
 #include "platform/runtime/core/keycodes.h"
 #include "platform/testing/read_only_files.h"
+#include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/window_fields.h"
 #include "tobri/frame/frame_controls.h"
 #include "tobri/resources/frame_window.h"
@@ -250,31 +252,6 @@ TEST(SecurityDefinition, ARuleSetBackToNoRestrictionIsRemoved) {
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "INV"), "1S");
 }
 
-// Another program's write transaction on the store, held until it is ended.
-class OtherWriter {
- public:
-  explicit OtherWriter(const std::filesystem::path& file) {
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE; UPDATE procedure_rules SET flag = flag;", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db_);
-  }
-  ~OtherWriter() { End(); }
-  OtherWriter(const OtherWriter&) = delete;
-  OtherWriter& operator=(const OtherWriter&) = delete;
-
-  void End() {
-    if (db_ == nullptr) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 // Saves the clerks' rule against a store that refuses it: the window says why and stays open with
 // the edit.
 void SaveIsRefused(ProgramFixture& fixture, rt::WindowId definition, std::string_view why) {
@@ -300,9 +277,10 @@ TEST(SecurityDefinition, AStoreLockedByAnotherWriterKeepsTheWindowOpenUntilItCan
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId definition = OpenDefinition(fixture, "Tobri:TreeApp");
   ASSERT_NO_FATAL_FAILURE(DisableExpandForClerks(program, definition));
-  OtherWriter writer(fixture.Directory() / "security.db");
+  std::optional<kev55::testing::OtherConnection> writer;
+  writer.emplace(fixture.Directory() / "security.db", kev55::testing::kWriteTransaction);
   ASSERT_NO_FATAL_FAILURE(SaveIsRefused(fixture, definition, "Otro programa"));
-  writer.End();
+  writer.reset();
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionSave));
   EXPECT_FALSE(program.FindWindow("KEV045").has_value());
   EXPECT_EQ(Matching(fixture.TraceWords(), "security definition saved Tobri:TreeApp").size(), 1u);

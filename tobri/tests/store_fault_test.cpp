@@ -5,10 +5,12 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "suite/kev55/tests/other_connection.h"
+#include "suite/kev55/tests/store_fixture.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
@@ -27,36 +29,6 @@ void RunSql(const fs::path& file, const char* sql) {
   sqlite3_close(db);
 }
 
-// Overwrites the file's last page with garbage, as a failing disk would.
-void DamageLastPage(const fs::path& file) {
-  constexpr std::size_t kPage = 4096;
-  const std::size_t pages = fs::file_size(file) / kPage;
-  ASSERT_GT(pages, 3u);
-  std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
-  io.seekp(static_cast<std::streamoff>((pages - 1) * kPage));
-  const std::string garbage(kPage, '\x5A');
-  io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-}
-
-// Another program's hold on the store, for as long as it lives.
-class StoreHolder {
- public:
-  explicit StoreHolder(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_,
-                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
-                           " UPDATE procedure_rules SET flag = '0';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-  }
-  ~StoreHolder() { sqlite3_close(db_); }
-  StoreHolder(const StoreHolder&) = delete;
-  StoreHolder& operator=(const StoreHolder&) = delete;
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 struct Fault {
   const char* name;
   std::function<void(ProgramFixture&)> make;
@@ -73,8 +45,8 @@ TEST_P(StoreFaultTest, ShowsItsOwnMessageAndTellsStandardErrorOnce) {
   const Fault& row = GetParam();
   ProgramFixture fixture;
   ASSERT_NO_FATAL_FAILURE(row.make(fixture));
-  std::optional<StoreHolder> holder;
-  if (row.held) holder.emplace(fixture.Directory() / "security.db");
+  std::optional<kev55::testing::OtherConnection> holder;
+  if (row.held) holder.emplace(fixture.Directory() / "security.db", kev55::testing::kHoldTheFile);
 
   ::testing::internal::CaptureStderr();
   auto& program = fixture.Start(kAdmin, ProgramFixture::Messages::Allowed);
@@ -118,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DamagedStore",
               [](ProgramFixture& f) {
                 f.MakeStore();
-                DamageLastPage(f.Directory() / "security.db");
+                kev55::testing::DamageLastPage(f.Directory() / "security.db");
               },
               false,
               "El archivo security.db est\xE1 da\xF1"

@@ -18,14 +18,6 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 // Overwrites a page past the schema's own with garbage, as a failing disk would.
-void DamageLastPage(const fs::path& file) {
-  std::string bytes = testing::ReadBytes(file);
-  ASSERT_GT(bytes.size(), 4096u * 3);
-  const std::size_t page = bytes.size() / 4096 - 1;
-  for (std::size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(0xA5 ^ i);
-  WriteBytes(file, bytes);
-}
-
 void MakeForeignDatabase(const fs::path& file) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -84,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"DamagedPage",
                  [](const fs::path& f) {
                    testing::FillSample(f);
-                   DamageLastPage(f);
+                   testing::DamageLastPage(f);
                  },
                  "it is damaged", OpenFault::Damaged}),
     [](const ::testing::TestParamInfo<BadStore>& row) { return row.param.name; });

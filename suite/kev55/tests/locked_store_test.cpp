@@ -7,14 +7,9 @@
 namespace kev55 {
 namespace {
 
+using testing::kHoldTheFile;
 using testing::kWriteTransaction;
 using testing::OtherConnection;
-
-// Holds the file itself: no connection that opens after it can read the file until it ends. (A
-// connection already open in WAL mode keeps its share of the file, so this one could not start.)
-constexpr char kHoldTheFile[] =
-    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
-    " UPDATE procedure_rules SET flag = '0';";
 
 class LockedStoreTest : public ::testing::Test {
  protected:

@@ -11,6 +11,12 @@ namespace kev55::testing {
 inline constexpr char kWriteTransaction[] =
     "BEGIN EXCLUSIVE; UPDATE procedure_rules SET flag = '0';";
 
+// Holds the file itself: no connection that opens after it can read the file until it ends. (A
+// connection already open in WAL mode keeps its share of the file, so this one could not start.)
+inline constexpr char kHoldTheFile[] =
+    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+    " UPDATE procedure_rules SET flag = '0';";
+
 // Another program's connection to the same file, holding a lock until it is closed.
 class OtherConnection {
  public:

@@ -37,6 +37,18 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file) {
   return std::move(opened.store);
 }
 
+void DamageLastPage(const std::filesystem::path& file) {
+  constexpr std::size_t kPage = 4096;
+  const std::uintmax_t pages = std::filesystem::file_size(file) / kPage;
+  ASSERT_GT(pages, 3u);
+  std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(static_cast<std::streamoff>((pages - 1) * kPage));
+  std::string garbage(kPage, '\0');
+  for (std::size_t i = 0; i < kPage; ++i) garbage[i] = static_cast<char>(0xA5 ^ i);
+  io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  ASSERT_TRUE(io.good());
+}
+
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

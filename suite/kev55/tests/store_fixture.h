@@ -34,6 +34,9 @@ void FillSample(const std::filesystem::path& file);
 // Opens the store, failing the calling test when it is refused.
 std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
 
+// Overwrites the file's last page with garbage, as a failing disk would.
+void DamageLastPage(const std::filesystem::path& file);
+
 // Every byte of the file, empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& file);
 
