@@ -91,14 +91,16 @@ struct FromCp1252 {
   Iconv to_utf8{"UTF-8", "CP1252"};
 };
 
+// Never destroyed: a thread that still converts while the process ends (the reaper's, say) must not
+// meet a closed converter.
 FromUtf8& Utf8Converter() {
-  static FromUtf8 converter;
-  return converter;
+  static FromUtf8* const converter = new FromUtf8;
+  return *converter;
 }
 
 FromCp1252& Cp1252Converter() {
-  static FromCp1252 converter;
-  return converter;
+  static FromCp1252* const converter = new FromCp1252;
+  return *converter;
 }
 
 // The characters of the bytes 0x80..0x9F, 0 for the five bytes the code page leaves undefined.
