@@ -163,11 +163,7 @@ bool FormWidget::Visible(const rt::ControlSnapshot& control) const {
 }
 
 bool FormWidget::Enabled(const rt::ControlSnapshot& control) const {
-  for (const rt::ControlSnapshot* at = &control; at != nullptr;) {
-    if (at->disabled) return false;
-    at = at->parent == 0 ? nullptr : shown_->Control(at->parent);
-  }
-  return true;
+  return !shown_->DisabledHereOrAbove(control);
 }
 
 void FormWidget::Arrange() {
