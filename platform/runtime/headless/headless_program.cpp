@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/core/runtime.h"
+
 namespace rt {
 namespace {
 
