@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libsodium-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfontconfig-dev libxcb1-dev fonts-liberation fonts-dejavu-core
   xvfb xauth hyperfine time
   clang libclang-rt-14-dev
 )

@@ -183,8 +183,7 @@ void FormWidget::FocusField(int field) {
 }
 
 bool FormWidget::ApplySize(rt::Size size) {
-  if (size == applied_size_ || size == reported_size_) return false;
-  applied_size_ = size;
+  if (!known_size_.ToApply(size)) return false;
   size_hint_ = units_.Pixels(size);
   applying_ = true;
   resize(size_hint_);
@@ -197,8 +196,7 @@ void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (applying_ || !shown_) return;
   const rt::Size size = units_.Units(event->size());
-  if (size == reported_size_ || size == applied_size_) return;
-  reported_size_ = size;
+  if (!known_size_.ToReport(size)) return;
   if (hooks_.resized) hooks_.resized(size);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/qt/control_view.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/known_size.h"
 #include "platform/runtime/window/snapshot.h"
 
 namespace qtdisplay {
@@ -65,9 +66,7 @@ class FormWidget final : public QWidget {
   std::map<int, ControlView*> controls_;
   std::map<int, Look> looks_;
   QSize size_hint_;
-  // The size last drawn from a snapshot and the size last sent to the window, in dialog units.
-  rt::Size applied_size_;
-  rt::Size reported_size_;
+  KnownSize known_size_;
   bool applying_ = false;
   std::optional<long> background_;
 };

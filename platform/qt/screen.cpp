@@ -22,7 +22,8 @@ constexpr char kAskingThread[] = "tobriAskingThread";
 
 }  // namespace
 
-Screen::Screen(Send send) : send_(std::move(send)) {
+Screen::Screen(Send send, bool window_manager)
+    : send_(std::move(send)), window_manager_(window_manager) {
   keys_ = std::make_unique<KeyRouter>([this](rt::WindowId window) { return AlertedKeys(window); },
                                       [this](rt::WindowId window, int code) {
                                         rt::InputMessage input = MakeInput(rt::InputKind::KeyPressed, 0);
@@ -58,7 +59,7 @@ void Screen::ShowFrame(const rt::WindowSnapshot& snapshot) {
         [this, id](rt::InputMessage input) { send_(id, std::move(input)); },
         [this](QMdiSubWindow* child) { NoteActive(child != nullptr ? WindowOf(child) : frame_id_); },
         [this, id] { NotePainted(id, Painted::Frame); }};
-    frame_ = new FrameView(id, images_, std::move(hooks));
+    frame_ = new FrameView(id, images_, std::move(hooks), window_manager_);
   }
   frame_->Show(snapshot);
 }
@@ -83,6 +84,7 @@ void Screen::Remove(rt::WindowId window) {
   if (window == frame_id_) {
     frame_id_ = 0;
     if (frame_) {
+      frame_->KeepGeometry();
       frame_->hide();
       frame_->deleteLater();
     }

@@ -235,6 +235,41 @@ TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
   EXPECT_GT(Tree().verticalScrollBar()->value(), 0);
 }
 
+TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
+  const int section = RowIndex(QStringLiteral("Vestana"));
+  ASSERT_GE(section, 0);
+  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
+  ASSERT_TRUE(
+      program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
+  ASSERT_TRUE(program_->Settle());
+  const int option = RowIndex(QStringLiteral("Consulta de Empleados"));
+  QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {},
+                     Tree().visualRect(Tree().model()->index(option, 0)).center());
+  ASSERT_TRUE(program_->WaitFor([&] { return program_->Window(kEmployeesProcedure) != 0; }));
+  // The person gave the tree window a size of their own first.
+  QMdiSubWindow& window = *Child(kTreeProcedure).SubWindow();
+  window.resize(window.width() + 40, window.height() * 2 / 3);
+  ASSERT_TRUE(program_->Settle());
+
+  // The tree controller keeps the list 9 units narrower and 89 units shorter than its window.
+  const auto list_fits = [&]() -> ::testing::AssertionResult {
+    const qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
+    const rt::Size window_size = form.Units().Units(form.size());
+    const QSize expected =
+        form.Units().Pixels(rt::Size{window_size.width - 9, window_size.height - 89});
+    if (Tree().size() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "list " << Tree().width() << "x" << Tree().height() << " in a window of "
+           << form.width() << "x" << form.height();
+  };
+  ASSERT_TRUE(list_fits());
+  for (const int arrangement : {kTile, kCascade, kTile, kCascade}) {
+    Frame().Menus().Action(arrangement)->trigger();
+    ASSERT_TRUE(program_->Settle());
+    EXPECT_TRUE(list_fits()) << (arrangement == kTile ? "Mosaico" : "Cascada");
+  }
+}
+
 QMessageBox* OpenMessageBox() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) return box;
