@@ -51,6 +51,7 @@ struct ControlSnapshot {
   std::optional<ColumnFormat> column;
   std::vector<RowSnapshot> rows;
   std::string help;
+  std::string accessible_name;
   std::string cursor;
   FontDefinition font;
   int drop_rows = 0;
@@ -75,6 +76,7 @@ struct WindowSnapshot {
   std::string procedure;
   WindowKind kind = WindowKind::MdiChild;
   std::string caption;
+  std::string accessible_name;
   std::string icon;
   std::string wallpaper;
   Size size;

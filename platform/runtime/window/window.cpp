@@ -542,6 +542,7 @@ void Window::Display() {
   snapshot->procedure = procedure_;
   snapshot->kind = definition_.kind;
   snapshot->caption = caption_;
+  snapshot->accessible_name = definition_.accessible_name;
   snapshot->icon = definition_.icon;
   snapshot->wallpaper = wallpaper_;
   snapshot->size = size_;
@@ -573,6 +574,7 @@ void Window::Display() {
     control.properties = state->properties;
     control.column = state->column;
     control.help = definition.help;
+    control.accessible_name = definition.accessible_name;
     control.cursor = definition.cursor;
     control.font = definition.font;
     control.drop_rows = definition.drop_rows;
