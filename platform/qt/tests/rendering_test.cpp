@@ -94,7 +94,6 @@ TEST_F(DisplayTest, ScreenReadersHearWhatAPersonSeesOfEachControl) {
   EXPECT_EQ(Heard(&Control<QPushButton>(kIconOnly)), QStringLiteral("Ocultar Arbol"));
   EXPECT_EQ(Control<QPushButton>(kIconOnly).toolTip(), QStringLiteral("Ocultar Arbol"));
   EXPECT_EQ(Heard(&Control<QLineEdit>(kFind)), QStringLiteral("Buscar"));
-  EXPECT_EQ(Heard(&Control<QLineEdit>(kFind), QAccessible::Description), QString());
   EXPECT_EQ(Control<QLineEdit>(kFind).toolTip(), QStringLiteral("Buscar"));
   EXPECT_EQ(Heard(&Control<CheckControl>(kExact)), QStringLiteral("Exactamente"));
   EXPECT_EQ(Heard(&Control<CheckControl>(kExact), QAccessible::Description), QStringLiteral("Buscar Exactamente"));

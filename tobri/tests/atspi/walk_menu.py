@@ -41,6 +41,9 @@ TREE_CONTROLS = [
     ("tree", "Opciones"),
 ]
 
+# Qt gives a tree's rows the role of a tree view's cells.
+TREE_ITEM_ROLES = {"tree item", "table cell"}
+
 SECTIONS = ["Administracion", "Vestana", "Ayuda"]
 # The demo administrator's tree once every section is expanded: (text, level).
 EXPANDED_TREE = [
@@ -118,24 +121,27 @@ def tree_rows(tree, level=1):
 
 
 def press(node):
-    action = node.get_action_iface()
-    check(action is not None and action.get_n_actions() > 0, f"{node.get_name()} cannot be pressed")
-    action.do_action(0)
+    check(Atspi.Action.get_n_actions(node) > 0, f"{node.get_name()} cannot be pressed")
+    Atspi.Action.do_action(node, 0)
 
 
 def check_frame(frame):
+    bar = next((node for node in children(frame) if role(node) == "menu bar"), None)
+    check(bar is not None, "frame has no menu bar")
+    if bar is None:
+        return
     for menu, entries in FRAME_MENUS.items():
-        item = find(frame, "menu", menu)
+        item = next((node for node in children(bar) if node.get_name() == menu), None)
         check(item is not None, f"frame menu {menu!r} not found")
         if item is None:
             continue
         names = [node.get_name() for node in descendants(item) if role(node) == "menu item"]
         for entry in entries:
             check(entry in names, f"menu entry {entry!r} not found under {menu!r}: {names}")
-    bar = find(frame, "status bar", "Barra de estado")
-    check(bar is not None, "status bar not named")
-    if bar is not None:
-        zones = [node.get_name() for node in children(bar) if role(node) == "label"]
+    status = find(frame, "status bar", "Barra de estado")
+    check(status is not None, "status bar not named")
+    if status is not None:
+        zones = [node.get_name() for node in children(status) if role(node) == "label"]
         check(len(zones) == 4 and all(zones), f"status zones not all named: {zones}")
 
 
@@ -150,12 +156,13 @@ def check_tree_window(window):
 
 def main():
     program, workdir = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     process = subprocess.Popen([program, "admin", "admin", "1", "ADM", "01", "NOMINA"], cwd=workdir,
                                env=env)
     try:
         app = wait_for(lambda: application(process), "the program on the accessibility bus")
-        window = wait_for(lambda: find(app, "window", "Arbol"), "the tree window named Arbol")
+        # Qt shows a window inside the frame's area as a frame of its own.
+        window = wait_for(lambda: find(app, "frame", "Arbol"), "the tree window named Arbol")
         tree = wait_for(lambda: find(window, "tree", "Opciones"), "the tree named Opciones")
         frame = next((node for node in children(app) if role(node) == "frame"), None)
         check(frame is not None and frame.get_name().startswith("Vestana admin"),
@@ -167,7 +174,7 @@ def main():
         contracted = wait_for(lambda: tree_rows(tree), "the tree's rows")
         check([(name, level) for name, level, *_ in contracted] == [(s, 1) for s in SECTIONS],
               f"contracted tree: {contracted}")
-        check(all(r == "tree item" and expandable and not expanded
+        check(all(r in TREE_ITEM_ROLES and expandable and not expanded
                   for _, _, r, expandable, expanded in contracted),
               f"sections not contracted tree items: {contracted}")
 
