@@ -13,7 +13,8 @@ namespace {
 QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
   if (auto* list = dynamic_cast<TreeListControl*>(object)) return new AccessibleTree(list);
   // Qt's own interface of a sub-window reads only its title, which the tree window leaves empty.
-  if (auto* shell = dynamic_cast<MdiShell*>(object)) return new QAccessibleWidget(shell, QAccessible::Window);
+  if (auto* shell = dynamic_cast<MdiShell*>(object))
+    return new QAccessibleWidget(shell, QAccessible::Window);
   return nullptr;
 }
 

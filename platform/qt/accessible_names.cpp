@@ -46,7 +46,8 @@ QString ControlName(const rt::ControlSnapshot& control) {
 
 QString ControlDescription(const rt::ControlSnapshot& control) {
   QString description = FromCp1252(control.help).trimmed();
-  if (description.isEmpty() && control.column) description = FromCp1252(control.column->tip).trimmed();
+  if (description.isEmpty() && control.column)
+    description = FromCp1252(control.column->tip).trimmed();
   return description == ControlName(control) ? QString() : description;
 }
 

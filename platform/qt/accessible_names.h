@@ -10,7 +10,8 @@
 
 namespace qtdisplay {
 
-// The text as it reads without its mnemonic marks: "&Expandir Todo" reads "Expandir Todo", "&&" "&".
+// The text as it reads without its mnemonic marks: "&Expandir Todo" reads "Expandir Todo", "&&"
+// "&".
 QString WithoutMnemonic(const QString& text);
 
 // A control's own text where its kind shows one as a label (buttons, check boxes, prompts, tabs),

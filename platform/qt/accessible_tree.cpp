@@ -108,7 +108,8 @@ class AccessibleTreeRow final : public QAccessibleInterface {
     const QModelIndex model_index = list_->Rows().index(index);
     state.selectable = true;
     state.focusable = true;
-    state.selected = list_->selectionModel()->isSelected(model_index) || list_->MarkedRow() == number_;
+    state.selected =
+        list_->selectionModel()->isSelected(model_index) || list_->MarkedRow() == number_;
     state.focused = list_->hasFocus() && list_->currentIndex() == model_index;
     const QRect row = list_->visualRect(model_index);
     state.invisible = !list_->isVisible();
@@ -125,8 +126,9 @@ class AccessibleTreeRow final : public QAccessibleInterface {
  private:
   int Index() const { return list_ ? list_->Rows().IndexOf(number_) : -1; }
   AccessibleTree* Tree() const {
-    return list_ ? dynamic_cast<AccessibleTree*>(QAccessible::queryAccessibleInterface(list_.data()))
-                 : nullptr;
+    return list_
+               ? dynamic_cast<AccessibleTree*>(QAccessible::queryAccessibleInterface(list_.data()))
+               : nullptr;
   }
 
   QPointer<TreeListControl> list_;
@@ -185,7 +187,8 @@ QAccessibleInterface* AccessibleTree::RowAt(int index) const {
   TreeListControl& list = *List();
   if (index < 0 || index >= list.Rows().rowCount()) return nullptr;
   const int number = list.Rows().RowAt(index).number;
-  if (auto it = rows_.find(number); it != rows_.end()) return QAccessible::accessibleInterface(it->second);
+  if (auto it = rows_.find(number); it != rows_.end())
+    return QAccessible::accessibleInterface(it->second);
   auto* row = new AccessibleTreeRow(&list, number);
   rows_[number] = QAccessible::registerAccessibleInterface(row);
   return row;

@@ -10,8 +10,9 @@ class TreeListControl;
 
 // The tree list as a screen reader should meet it: a tree whose rows nest under the rows that hold
 // them, so that a row's depth is its level, each with its expanded or contracted state and whether
-// it is selected. A list that draws no tree reads as a flat list. The rows are those the list shows;
-// a row keeps its interface, by its number in the bound queue, for as long as the list lives.
+// it is selected. A list that draws no tree reads as a flat list. The rows are those the list
+// shows; a row keeps its interface, by its number in the bound queue, for as long as the list
+// lives.
 class AccessibleTree final : public QAccessibleWidget {
  public:
   explicit AccessibleTree(TreeListControl* list);

@@ -129,8 +129,12 @@ bool FormWidget::Show(const rt::SnapshotPtr& shown) {
 }
 
 void FormWidget::ShowLook(QWidget& widget, const rt::ControlSnapshot& control) {
-  Look look{ControlName(control), ControlDescription(control), control.help, control.font,
-            control.foreground, control.background};
+  Look look{.name = ControlName(control),
+            .description = ControlDescription(control),
+            .help = control.help,
+            .font = control.font,
+            .foreground = control.foreground,
+            .background = control.background};
   auto [it, fresh] = looks_.try_emplace(control.field, look);
   if (!fresh && it->second == look) return;
   it->second = std::move(look);

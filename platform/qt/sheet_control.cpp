@@ -1,8 +1,7 @@
 #include "platform/qt/sheet_control.h"
 
-#include <algorithm>
-
 #include <QTabBar>
+#include <algorithm>
 
 #include "platform/qt/accessible_names.h"
 #include "platform/qt/text.h"

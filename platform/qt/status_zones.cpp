@@ -32,7 +32,8 @@ void StatusZones::Show(const rt::WindowSnapshot& snapshot, const DialogUnits& un
     }
   }
   for (std::size_t i = 0; i < labels_.size(); ++i) {
-    const QString text = i < snapshot.status_texts.size() ? FromCp1252(snapshot.status_texts[i]) : QString();
+    const QString text =
+        i < snapshot.status_texts.size() ? FromCp1252(snapshot.status_texts[i]) : QString();
     labels_[i]->setText(text);
     const QString name = StatusZoneName(i, text);
     if (labels_[i]->accessibleName() != name) labels_[i]->setAccessibleName(name);

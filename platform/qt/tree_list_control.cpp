@@ -184,11 +184,14 @@ void TreeListControl::currentChanged(const QModelIndex& current, const QModelInd
   if (current.isValid() && hasFocus()) AnnounceRow(*this, current.row(), QAccessible::Focus);
 }
 
-void TreeListControl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+void TreeListControl::selectionChanged(const QItemSelection& selected,
+                                       const QItemSelection& deselected) {
   QAbstractItemView::selectionChanged(selected, deselected);
-  for (const QModelIndex& index : selected.indexes()) AnnounceRow(*this, index.row(), QAccessible::SelectionAdd);
+  for (const QModelIndex& index : selected.indexes())
+    AnnounceRow(*this, index.row(), QAccessible::SelectionAdd);
   for (const QModelIndex& index : deselected.indexes()) {
-    if (index.row() < model_.rowCount()) AnnounceRow(*this, index.row(), QAccessible::SelectionRemove);
+    if (index.row() < model_.rowCount())
+      AnnounceRow(*this, index.row(), QAccessible::SelectionRemove);
   }
 }
 

@@ -1,4 +1,5 @@
-// The names and descriptions a screen reader hears: what a person sees, never the program's own names.
+// The names and descriptions a screen reader hears: what a person sees, never the program's own
+// names.
 #include "platform/qt/accessible_names.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +41,25 @@ TEST_P(ControlNameTest, NamesWhatAPersonSees) {
 using rt::ControlKind;
 INSTANTIATE_TEST_SUITE_P(
     Rule, ControlNameTest,
-    ::testing::Values(
-        NameCase{"ButtonTextWithoutItsMnemonic", ControlKind::Button, "&Expandir Todo", "", "", "Expandir Todo", ""},
-        NameCase{"DoubledAmpersandReadsAsOne", ControlKind::Button, "Altas && Bajas", "", "", "Altas & Bajas", ""},
-        NameCase{"TextBeforeHelpWhichDescribes", ControlKind::CheckBox, "Exactamente", "Buscar Exactamente",
-                 "", "Exactamente", "Buscar Exactamente"},
-        NameCase{"IconOnlyButtonByItsToolTip", ControlKind::Button, "", "Ocultar Arbol", "Otro",
-                 "Ocultar Arbol", ""},
-        NameCase{"EntryIsNamedByHelpNotByWhatIsTyped", ControlKind::Entry, "Empleados", "Buscar", "",
-                 "Buscar", ""},
-        NameCase{"ListByTheNameOfItsDefinition", ControlKind::List, "", "", "Opciones", "Opciones", ""},
-        NameCase{"TabByTheNameOfItsDefinition", ControlKind::Tab, "", "", "Buscar Opciones",
-                 "Buscar Opciones", ""},
-        NameCase{"AccentedTextConverted", ControlKind::Prompt, "Opci\xF3n", "", "", "Opci\u00f3n", ""},
-        NameCase{"BlankTextFallsThrough", ControlKind::Button, "   ", "", "Opciones", "Opciones", ""},
-        NameCase{"NothingNamesItSoNoName", ControlKind::Sheet, "", "", "", "", "" }),
+    ::testing::Values(NameCase{"ButtonTextWithoutItsMnemonic", ControlKind::Button,
+                               "&Expandir Todo", "", "", "Expandir Todo", ""},
+                      NameCase{"DoubledAmpersandReadsAsOne", ControlKind::Button, "Altas && Bajas",
+                               "", "", "Altas & Bajas", ""},
+                      NameCase{"TextBeforeHelpWhichDescribes", ControlKind::CheckBox, "Exactamente",
+                               "Buscar Exactamente", "", "Exactamente", "Buscar Exactamente"},
+                      NameCase{"IconOnlyButtonByItsToolTip", ControlKind::Button, "",
+                               "Ocultar Arbol", "Otro", "Ocultar Arbol", ""},
+                      NameCase{"EntryIsNamedByHelpNotByWhatIsTyped", ControlKind::Entry,
+                               "Empleados", "Buscar", "", "Buscar", ""},
+                      NameCase{"ListByTheNameOfItsDefinition", ControlKind::List, "", "",
+                               "Opciones", "Opciones", ""},
+                      NameCase{"TabByTheNameOfItsDefinition", ControlKind::Tab, "", "",
+                               "Buscar Opciones", "Buscar Opciones", ""},
+                      NameCase{"AccentedTextConverted", ControlKind::Prompt, "Opci\xF3n", "", "",
+                               "Opci\u00f3n", ""},
+                      NameCase{"BlankTextFallsThrough", ControlKind::Button, "   ", "", "Opciones",
+                               "Opciones", ""},
+                      NameCase{"NothingNamesItSoNoName", ControlKind::Sheet, "", "", "", "", ""}),
     [](const ::testing::TestParamInfo<NameCase>& row) { return std::string(row.param.label); });
 
 TEST(ControlDescriptionTest, AListWithoutHelpIsDescribedByItsColumnTip) {

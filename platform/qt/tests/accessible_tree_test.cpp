@@ -91,8 +91,10 @@ TEST_F(AccessibleTreeTest, ExpandingANodeHangsItsRowsUnderTheSameRow) {
   // The reader's row stays the same object; it now holds the two rows and reads as expanded.
   EXPECT_EQ(TreeInterface()->child(0), administration);
   ASSERT_EQ(administration->childCount(), 2);
-  EXPECT_EQ(administration->child(0)->text(QAccessible::Name), QStringLiteral("Instalaci\u00f3n de Archivos"));
-  EXPECT_EQ(administration->child(1)->text(QAccessible::Name), QStringLiteral("Compa\u00f1\u00edas de Acceso"));
+  EXPECT_EQ(administration->child(0)->text(QAccessible::Name),
+            QStringLiteral("Instalaci\u00f3n de Archivos"));
+  EXPECT_EQ(administration->child(1)->text(QAccessible::Name),
+            QStringLiteral("Compa\u00f1\u00edas de Acceso"));
   EXPECT_TRUE(administration->state().expanded);
   EXPECT_FALSE(administration->state().collapsed);
 }
@@ -101,7 +103,8 @@ TEST_F(AccessibleTreeTest, TheSelectedAndTheCurrentRowAreReadWhereTheyStandInThe
   QTest::mouseClick(&Control<QPushButton>(kSelectFifth), Qt::LeftButton);
   TreeListControl& tree = Tree();
   ASSERT_TRUE(program_->WaitFor([&] {
-    return tree.currentIndex().isValid() && tree.Rows().RowAt(tree.currentIndex().row()).number == 5;
+    return tree.currentIndex().isValid() &&
+           tree.Rows().RowAt(tree.currentIndex().row()).number == 5;
   }));
   QAccessibleInterface* employees = TreeInterface()->child(1)->child(0);
   ASSERT_EQ(employees->text(QAccessible::Name), QStringLiteral("Empleados"));

@@ -96,10 +96,13 @@ TEST_F(DisplayTest, ScreenReadersHearWhatAPersonSeesOfEachControl) {
   EXPECT_EQ(Heard(&Control<QLineEdit>(kFind)), QStringLiteral("Buscar"));
   EXPECT_EQ(Control<QLineEdit>(kFind).toolTip(), QStringLiteral("Buscar"));
   EXPECT_EQ(Heard(&Control<CheckControl>(kExact)), QStringLiteral("Exactamente"));
-  EXPECT_EQ(Heard(&Control<CheckControl>(kExact), QAccessible::Description), QStringLiteral("Buscar Exactamente"));
+  EXPECT_EQ(Heard(&Control<CheckControl>(kExact), QAccessible::Description),
+            QStringLiteral("Buscar Exactamente"));
   EXPECT_EQ(Heard(&Tree()), QStringLiteral("Opciones"));
-  EXPECT_EQ(Heard(&Control<QLabel>(kPrompt)), QStringLiteral("Doble clic o Intro abre la opci\u00f3n"));
-  EXPECT_EQ(Control<QTabWidget>(kSheet).tabBar()->accessibleTabName(0), QStringLiteral("Buscar Opciones"));
+  EXPECT_EQ(Heard(&Control<QLabel>(kPrompt)),
+            QStringLiteral("Doble clic o Intro abre la opci\u00f3n"));
+  EXPECT_EQ(Control<QTabWidget>(kSheet).tabBar()->accessibleTabName(0),
+            QStringLiteral("Buscar Opciones"));
   // Internal names stay the widgets' object names, which no reader speaks.
   EXPECT_EQ(Tree().objectName(), QStringLiteral("LIST1"));
 }

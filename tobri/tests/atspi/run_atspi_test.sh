@@ -2,7 +2,8 @@
 # Runs walk_menu.py against the menu on a virtual X display and a private session bus of its own,
 # where the accessibility bus and registry start on demand, with the demo store in a temporary
 # working directory. Qt's bridge to the accessibility bus needs a real display: offscreen has none.
-# Exit 77 (skipped) only when the accessibility pieces are not installed; scripts/setup.sh installs them.
+# Exit 77 (skipped) only when the accessibility pieces are not installed; scripts/setup.sh installs
+# them.
 #
 #   run_atspi_test.sh <tobri> <tobri-admin> <make-demo-store.sh>
 set -euo pipefail

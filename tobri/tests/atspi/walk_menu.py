@@ -179,8 +179,11 @@ def main():
               f"sections not contracted tree items: {contracted}")
 
         press(find(window, "push button", "Expandir Todo"))
-        expanded = wait_for(lambda: [row for row in [tree_rows(tree)] if len(row) == len(EXPANDED_TREE)],
-                            "the expanded tree")[0]
+        def every_row():
+            rows = tree_rows(tree)
+            return rows if len(rows) == len(EXPANDED_TREE) else None
+
+        expanded = wait_for(every_row, "the expanded tree")
         check([(name, level) for name, level, *_ in expanded] == EXPANDED_TREE,
               f"expanded tree: {expanded}")
         check(all(expanded_state for name, level, _, _, expanded_state in expanded if level == 1),

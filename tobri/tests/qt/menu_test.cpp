@@ -137,9 +137,12 @@ TEST_F(MenuTest, AScreenReaderHearsEachControlOfTheTreeWindowByWhatItShows) {
     return iface == nullptr ? QString() : iface->text(QAccessible::Name);
   };
   const std::vector<std::pair<int, QString>> expected = {
-      {kButton1, QStringLiteral("Definidos por Usuario")}, {kButton7, QStringLiteral("Expandir Todo")},
-      {kButton8, QStringLiteral("Contraer Todo")},         {kList1, QStringLiteral("Opciones")},
-      {kLocExact, QStringLiteral("Exactamente")},          {kLocFind, QStringLiteral("Buscar")},
+      {kButton1, QStringLiteral("Definidos por Usuario")},
+      {kButton7, QStringLiteral("Expandir Todo")},
+      {kButton8, QStringLiteral("Contraer Todo")},
+      {kList1, QStringLiteral("Opciones")},
+      {kLocExact, QStringLiteral("Exactamente")},
+      {kLocFind, QStringLiteral("Buscar")},
       {kButton4, QStringLiteral("Ocultar Arbol")},
   };
   for (const auto& [field, name] : expected) {
@@ -154,7 +157,7 @@ TEST_F(MenuTest, AScreenReaderHearsEachControlOfTheTreeWindowByWhatItShows) {
   auto* options = qobject_cast<QComboBox*>(form.ControlWidget(kList2));
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(heard(options), options->currentText().isEmpty() ? QStringLiteral("Lista de Opciones")
-                                                              : options->currentText());
+                                                             : options->currentText());
   EXPECT_EQ(heard(Child(kTreeProcedure).SubWindow()), QStringLiteral("Arbol"));
 }
 
