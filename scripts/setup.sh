@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libfontconfig-dev libxcb1-dev fonts-liberation fonts-dejavu-core
   xvfb xauth hyperfine time
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
 )
 

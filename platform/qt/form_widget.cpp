@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/check_control.h"
 #include "platform/qt/colours.h"
@@ -20,7 +21,7 @@
 namespace qtdisplay {
 namespace {
 
-QString AccessibleName(const std::string& name) {
+QString ObjectName(const std::string& name) {
   return FromCp1252(!name.empty() && name.front() == '?' ? name.substr(1) : name);
 }
 
@@ -128,15 +129,19 @@ bool FormWidget::Show(const rt::SnapshotPtr& shown) {
 }
 
 void FormWidget::ShowLook(QWidget& widget, const rt::ControlSnapshot& control) {
-  Look look{control.name, control.help, control.font, control.foreground, control.background};
+  Look look{.name = ControlName(control),
+            .description = ControlDescription(control),
+            .help = control.help,
+            .font = control.font,
+            .foreground = control.foreground,
+            .background = control.background};
   auto [it, fresh] = looks_.try_emplace(control.field, look);
   if (!fresh && it->second == look) return;
   it->second = std::move(look);
-  const QString name = AccessibleName(control.name);
-  widget.setObjectName(name);
-  widget.setAccessibleName(name);
+  widget.setObjectName(ObjectName(control.name));
+  widget.setAccessibleName(it->second.name);
+  widget.setAccessibleDescription(it->second.description);
   const QString help = FromCp1252(control.help);
-  widget.setAccessibleDescription(help);
   widget.setToolTip(help);
   widget.setStatusTip(help);
   const bool own_font = !(control.font == rt::FontDefinition{});

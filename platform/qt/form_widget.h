@@ -43,7 +43,8 @@ class FormWidget final : public QWidget {
  private:
   // What the form gives every control; applied again only when it changes.
   struct Look {
-    std::string name;
+    QString name;
+    QString description;
     std::string help;
     rt::FontDefinition font;
     long foreground = rt::kNoColour;

@@ -69,6 +69,7 @@ struct WindowSnapshot {
   std::string procedure;
   WindowKind kind = WindowKind::MdiChild;
   std::string caption;
+  std::string accessible_name;
   std::string icon;
   std::string wallpaper;
   Size size;

@@ -55,6 +55,7 @@ Window::Window(const WindowDefinition& definition, std::string procedure)
   state_.procedure = std::move(procedure);
   state_.kind = definition_.kind;
   state_.caption = definition_.caption;
+  state_.accessible_name = definition_.accessible_name;
   state_.icon = definition_.icon;
   state_.wallpaper = definition_.wallpaper;
   state_.size = definition_.size;

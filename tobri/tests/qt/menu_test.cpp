@@ -2,7 +2,9 @@
 // tree window, and what their clicks and menu choices do there.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -124,6 +128,37 @@ TEST_F(MenuTest, TheFrameOpensWithItsTitleWallpaperMenusAndStatusBar) {
                 std::abs(seen.blue() - expected.blue()),
             24)
       << seen.name().toStdString() << " against " << expected.name().toStdString();
+}
+
+TEST_F(MenuTest, AScreenReaderHearsEachControlOfTheTreeWindowByWhatItShows) {
+  qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
+  const auto heard = [](QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface == nullptr ? QString() : iface->text(QAccessible::Name);
+  };
+  const std::vector<std::pair<int, QString>> expected = {
+      {kButton1, QStringLiteral("Definidos por Usuario")},
+      {kButton7, QStringLiteral("Expandir Todo")},
+      {kButton8, QStringLiteral("Contraer Todo")},
+      {kList1, QStringLiteral("Opciones")},
+      {kLocExact, QStringLiteral("Exactamente")},
+      {kLocFind, QStringLiteral("Buscar")},
+      {kButton4, QStringLiteral("Ocultar Arbol")},
+  };
+  for (const auto& [field, name] : expected) {
+    EXPECT_EQ(heard(form.ControlWidget(field)), name) << field;
+  }
+  EXPECT_EQ(form.ControlWidget(kButton4)->toolTip(), QStringLiteral("Ocultar Arbol"));
+  auto* sheet = qobject_cast<QTabWidget*>(form.ControlWidget(kSheet1));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->tabBar()->accessibleTabName(0), QStringLiteral("Buscar Opciones"));
+  // The option list reads as the option it shows, as drop-down lists do on this desktop, and by the
+  // name of its definition while it shows none.
+  auto* options = qobject_cast<QComboBox*>(form.ControlWidget(kList2));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(heard(options), options->currentText().isEmpty() ? QStringLiteral("Lista de Opciones")
+                                                             : options->currentText());
+  EXPECT_EQ(heard(Child(kTreeProcedure).SubWindow()), QStringLiteral("Arbol"));
 }
 
 TEST_F(MenuTest, TheTreeWindowOpensInsideTheFrameWithItsSectionsContracted) {
