@@ -6,8 +6,8 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libsodium-dev
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libfontconfig-dev fonts-liberation fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
+  libfontconfig-dev fonts-liberation fonts-dejavu-core adwaita-icon-theme
   xvfb xauth hyperfine time
   clang libclang-rt-14-dev
 )

@@ -12,6 +12,7 @@ rt::WindowDefinition MakeTreeWindow() {
   window.label = "TOBRI$tobri002";
   window.kind = rt::WindowKind::MdiChild;
   window.size = {211, 371};
+  window.icon = rt::kApplicationIcon;
   window.font = {"MS Sans Serif", 8, 400};
   window.background = 0xE3DEC8;
   window.controls = {
