@@ -15,6 +15,7 @@ rt::WindowDefinition MakeTreeWindow() {
   // screen reader gives them say what a person sees there.
   window.accessible_name = "Arbol";
   window.size = {211, 371};
+  window.icon = rt::kApplicationIcon;
   window.font = {"MS Sans Serif", 8, 400};
   window.background = 0xE3DEC8;
   window.controls = {

@@ -20,6 +20,8 @@ inline constexpr int kDefaultSize = -1;
 // A colour of 24 bits, blue in the high byte down to red in the low one; kNoColour lets the parent's
 // colour show through.
 inline constexpr long kNoColour = -1;
+// The icon name that stands for the desktop's standard application icon.
+inline constexpr char kApplicationIcon[] = "*application";
 
 struct Rect {
   int x = 0;

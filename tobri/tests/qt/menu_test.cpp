@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -121,8 +123,10 @@ TEST_F(MenuTest, TheFrameOpensWithItsTitleWallpaperMenusAndStatusBar) {
   const QImage shown = area.grab().toImage();
   const QPoint corner(shown.width() - 2, shown.height() - 2);
   ASSERT_FALSE(Child(kTreeProcedure).SubWindow()->geometry().contains(corner));
-  const QColor expected =
-      wallpaper.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(corner);
+  const QImage covering =
+      wallpaper.scaled(area.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  const QPoint cut((covering.width() - area.width()) / 2, (covering.height() - area.height()) / 2);
+  const QColor expected = covering.pixelColor(corner + cut);
   const QColor seen = shown.pixelColor(corner);
   EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
                 std::abs(seen.blue() - expected.blue()),
@@ -209,11 +213,37 @@ TEST_F(MenuTest, ADoubleClickOnConsultaDeEmpleadosOpensItsWindow) {
   EXPECT_EQ(employees.SubWindow()->windowTitle(), QStringLiteral("Consulta de Empleados"));
 }
 
-TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
-  auto* hide = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton4));
-  ASSERT_NE(hide, nullptr);
-  QTest::mouseClick(hide, Qt::LeftButton);
+TEST_F(MenuTest, TheTreeWindowShowsTheDesktopsApplicationIcon) {
+  const QIcon icon = Child(kTreeProcedure).SubWindow()->windowIcon();
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.name(), QStringLiteral("application-x-executable"));
+}
+
+TEST_F(MenuTest, MenusAndWindowsAreDrawnInOneFace) {
+  const QWidget* button = Child(kTreeProcedure).Form()->ControlWidget(kButton1);
+  ASSERT_NE(button, nullptr);
+  const QString windows = QFontInfo(button->font()).family();
+  EXPECT_EQ(QFontInfo(Frame().menuBar()->font()).family(), windows);
+  EXPECT_EQ(QFontInfo(Frame().Menus().Action(kFileMenu)->menu()->font()).family(), windows);
+  QMessageBox box;
+  EXPECT_EQ(QFontInfo(box.font()).family(), windows);
+}
+
+// The two ways a person hides the tree window: its hide button and its close box.
+enum class HideBy { HideButton, CloseBox };
+
+class TreeHidingTest : public MenuTest, public ::testing::WithParamInterface<HideBy> {};
+
+TEST_P(TreeHidingTest, HidesTheTreeAndRestaurarArbolBringsItBack) {
+  if (GetParam() == HideBy::HideButton) {
+    auto* hide = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton4));
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(hide, Qt::LeftButton);
+  } else {
+    Child(kTreeProcedure).SubWindow()->close();
+  }
   ASSERT_TRUE(program_->WaitFor([&] { return !TreeShown(); }));
+  EXPECT_NE(program_->Window(kTreeProcedure), 0u) << "the tree window is hidden, not closed";
 
   QMenuBar* bar = Frame().menuBar();
   QAction* file_title = Frame().Menus().Action(kFileMenu);
@@ -228,6 +258,11 @@ TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
   EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
   EXPECT_EQ(RowTexts().size(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, TreeHidingTest, ::testing::Values(HideBy::HideButton, HideBy::CloseBox),
+                         [](const ::testing::TestParamInfo<HideBy>& way) {
+                           return way.param == HideBy::HideButton ? "HideButton" : "CloseBox";
+                         });
 
 TEST_F(MenuTest, AFoundRowUnderAContractedHeadingMarksTheHeading) {
   auto* find = Child(kTreeProcedure).Form()->ControlWidget(kLocFind);
