@@ -7,8 +7,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libsodium-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfontconfig-dev libxcb1-dev fonts-liberation fonts-dejavu-core
   xvfb xauth hyperfine time
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
 )
 

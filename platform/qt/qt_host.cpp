@@ -22,6 +22,7 @@
 #include "platform/qt/program_thread.h"
 #include "platform/qt/qt_display.h"
 #include "platform/qt/screen.h"
+#include "platform/qt/window_manager_check.h"
 #include "platform/runtime/core/idle_tracker.h"
 
 namespace qtdisplay {
@@ -151,9 +152,11 @@ class QtHost final : public rt::DisplayHost {
     {
       QApplication application(qt_argc_, qt_argv_);
       QApplication::setQuitOnLastWindowClosed(false);
-      Screen screen([&display](rt::WindowId window, rt::InputMessage input) {
-        return display.Send(window, std::move(input));
-      });
+      Screen screen(
+          [&display](rt::WindowId window, rt::InputMessage input) {
+            return display.Send(window, std::move(input));
+          },
+          WindowManagerRuns());
       // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
       // only the program closes its windows.
       screen.OnProgramEnded([] { QCoreApplication::exit(0); });

@@ -55,4 +55,11 @@ void WallpaperArea::paintEvent(QPaintEvent* event) {
   if (painted_) painted_();
 }
 
+void WallpaperArea::scrollContentsBy(int dx, int dy) {
+  QMdiArea::scrollContentsBy(dx, dy);
+  // Scrolling moves the windows over a wallpaper that stays: the pixels the scroll moved along with
+  // them are painted again.
+  viewport()->update();
+}
+
 }  // namespace qtdisplay

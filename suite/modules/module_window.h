@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "platform/classlib/error_class.h"
+namespace classlib {
+class ErrorClass;
+}
 
 namespace modules {
 

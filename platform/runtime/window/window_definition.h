@@ -64,6 +64,8 @@ struct ControlDefinition {
   std::string format{};
   std::string picture{};
   std::string help{};
+  // What a screen reader calls a control that neither its text nor its help text names.
+  std::string accessible_name{};
   std::string cursor{};
   FontDefinition font{};
   long foreground = kNoColour;
@@ -81,6 +83,8 @@ struct WindowDefinition {
   std::string label{};
   WindowKind kind = WindowKind::MdiChild;
   std::string caption{};
+  // What a screen reader calls the window while it has no caption.
+  std::string accessible_name{};
   std::string icon{};
   std::string wallpaper{};
   Size size{};

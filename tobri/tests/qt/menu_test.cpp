@@ -2,7 +2,9 @@
 // tree window, and what their clicks and menu choices do there.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -126,6 +130,37 @@ TEST_F(MenuTest, TheFrameOpensWithItsTitleWallpaperMenusAndStatusBar) {
       << seen.name().toStdString() << " against " << expected.name().toStdString();
 }
 
+TEST_F(MenuTest, AScreenReaderHearsEachControlOfTheTreeWindowByWhatItShows) {
+  qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
+  const auto heard = [](QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface == nullptr ? QString() : iface->text(QAccessible::Name);
+  };
+  const std::vector<std::pair<int, QString>> expected = {
+      {kButton1, QStringLiteral("Definidos por Usuario")},
+      {kButton7, QStringLiteral("Expandir Todo")},
+      {kButton8, QStringLiteral("Contraer Todo")},
+      {kList1, QStringLiteral("Opciones")},
+      {kLocExact, QStringLiteral("Exactamente")},
+      {kLocFind, QStringLiteral("Buscar")},
+      {kButton4, QStringLiteral("Ocultar Arbol")},
+  };
+  for (const auto& [field, name] : expected) {
+    EXPECT_EQ(heard(form.ControlWidget(field)), name) << field;
+  }
+  EXPECT_EQ(form.ControlWidget(kButton4)->toolTip(), QStringLiteral("Ocultar Arbol"));
+  auto* sheet = qobject_cast<QTabWidget*>(form.ControlWidget(kSheet1));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->tabBar()->accessibleTabName(0), QStringLiteral("Buscar Opciones"));
+  // The option list reads as the option it shows, as drop-down lists do on this desktop, and by the
+  // name of its definition while it shows none.
+  auto* options = qobject_cast<QComboBox*>(form.ControlWidget(kList2));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(heard(options), options->currentText().isEmpty() ? QStringLiteral("Lista de Opciones")
+                                                             : options->currentText());
+  EXPECT_EQ(heard(Child(kTreeProcedure).SubWindow()), QStringLiteral("Arbol"));
+}
+
 TEST_F(MenuTest, TheTreeWindowOpensInsideTheFrameWithItsSectionsContracted) {
   qtdisplay::ChildView& tree_window = Child(kTreeProcedure);
   ASSERT_NE(tree_window.SubWindow(), nullptr);
@@ -233,6 +268,41 @@ TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
   ASSERT_TRUE(program_->Settle());
   EXPECT_EQ(Tree().indexAt(QPoint(4, 2)).row(), found);
   EXPECT_GT(Tree().verticalScrollBar()->value(), 0);
+}
+
+TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
+  const int section = RowIndex(QStringLiteral("Vestana"));
+  ASSERT_GE(section, 0);
+  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
+  ASSERT_TRUE(
+      program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
+  ASSERT_TRUE(program_->Settle());
+  const int option = RowIndex(QStringLiteral("Consulta de Empleados"));
+  QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {},
+                     Tree().visualRect(Tree().model()->index(option, 0)).center());
+  ASSERT_TRUE(program_->WaitFor([&] { return program_->Window(kEmployeesProcedure) != 0; }));
+  // The person gave the tree window a size of their own first.
+  QMdiSubWindow& window = *Child(kTreeProcedure).SubWindow();
+  window.resize(window.width() + 40, window.height() * 2 / 3);
+  ASSERT_TRUE(program_->Settle());
+
+  // The tree controller keeps the list 9 units narrower and 89 units shorter than its window.
+  const auto list_fits = [&]() -> ::testing::AssertionResult {
+    const qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
+    const rt::Size window_size = form.Units().Units(form.size());
+    const QSize expected =
+        form.Units().Pixels(rt::Size{window_size.width - 9, window_size.height - 89});
+    if (Tree().size() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "list " << Tree().width() << "x" << Tree().height() << " in a window of "
+           << form.width() << "x" << form.height();
+  };
+  ASSERT_TRUE(list_fits());
+  for (const int arrangement : {kTile, kCascade, kTile, kCascade}) {
+    Frame().Menus().Action(arrangement)->trigger();
+    ASSERT_TRUE(program_->Settle());
+    EXPECT_TRUE(list_fits()) << (arrangement == kTile ? "Mosaico" : "Cascada");
+  }
 }
 
 QMessageBox* OpenMessageBox() {
