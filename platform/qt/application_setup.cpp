@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QProxyStyle>
 #include <QTranslator>
 #include <cstdio>
 
@@ -14,15 +13,6 @@ namespace {
 
 // The face the windows' definitions name for their dialogs.
 constexpr char kWindowsFace[] = "MS Sans Serif";
-
-class KeyboardMenusStyle final : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* data) const override {
-    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-  }
-};
 
 }  // namespace
 
@@ -41,18 +31,12 @@ void SpeakSpanish(QApplication& application) {
   QCoreApplication::installTranslator(translator);
 }
 
-void ReachMenusFromTheKeyboard() {
-  // The application takes ownership of the style.
-  QApplication::setStyle(new KeyboardMenusStyle);
-}
-
 void UseTheWindowsFace() {
   QApplication::setFont(FontFor(rt::FontDefinition{kWindowsFace, 0, QFont::Normal}, QApplication::font()));
 }
 
 void SetUpApplication(QApplication& application) {
   SpeakSpanish(application);
-  ReachMenusFromTheKeyboard();
   UseTheWindowsFace();
 }
 

@@ -12,14 +12,11 @@ namespace qtdisplay {
 // Qt's English and says so once on standard error.
 void SpeakSpanish(QApplication& application);
 
-// Alt pressed and released alone takes the keyboard to the menu bar, as desktop users expect.
-void ReachMenusFromTheKeyboard();
-
 // Menus and message boxes take the face the windows' definitions ask for, so that one face is seen
 // throughout. Needs the font database, so it follows fontconfig's first load.
 void UseTheWindowsFace();
 
-// The three above, in order: what a test's QApplication needs to look like the program's.
+// The two above, in order: what a test's QApplication needs to look like the program's.
 void SetUpApplication(QApplication& application);
 
 }  // namespace qtdisplay

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "platform/qt/alt_alone.h"
 #include "platform/qt/text.h"
 
 namespace qtdisplay {
@@ -20,6 +21,7 @@ FrameMenus::FrameMenus(QMainWindow& frame, Sender send) : frame_(frame), send_(s
   // A window that alerts F10 takes it before this shortcut does.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &frame_);
   QObject::connect(f10, &QShortcut::activated, &frame_, [this] { OpenFirstMenu(); });
+  new AltAlone(frame_, [this] { OpenFirstMenu(); });
 }
 
 void FrameMenus::OpenFirstMenu() {

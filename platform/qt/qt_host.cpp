@@ -156,7 +156,6 @@ class QtHost final : public rt::DisplayHost {
       QApplication application(qt_argc_, qt_argv_);
       QApplication::setQuitOnLastWindowClosed(false);
       SpeakSpanish(application);
-      ReachMenusFromTheKeyboard();
       Screen screen(
           [&display](rt::WindowId window, rt::InputMessage input) {
             return display.Send(window, std::move(input));

@@ -1,5 +1,5 @@
-// The frame's menu bar from the keyboard: F10 drops its first menu down, Alt alone takes the
-// keyboard to it, and a menu entry is chosen with Return.
+// The frame's menu bar from the keyboard: F10 or Alt alone drops its first menu down, and a menu
+// entry is chosen with Return.
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -31,13 +31,28 @@ TEST_F(DisplayTest, F10DropsTheFirstMenuDownAndReturnChoosesItsEntry) {
   EXPECT_EQ(OpenMenu(), nullptr);
 }
 
-TEST_F(DisplayTest, AltAloneTakesTheKeyboardToTheMenuBar) {
+TEST_F(DisplayTest, AltAloneOpensTheMenuBarAndAltWithAnotherKeyDoesNot) {
   QMenuBar* bar = Frame().menuBar();
   ASSERT_EQ(bar->activeAction(), nullptr);
-  QTest::keyClick(Tree().viewport(), Qt::Key_Alt);
-  ASSERT_TRUE(program_->WaitFor([&] { return bar->activeAction() != nullptr; }));
-  EXPECT_EQ(bar->activeAction(), bar->actions().front());
-  QTest::keyClick(bar, Qt::Key_Escape);
+  // As a window system reports it: the press of a modifier without the modifier, or with it.
+  for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                           Qt::KeyboardModifiers(Qt::AltModifier)}) {
+    QTest::keyPress(Tree().viewport(), Qt::Key_Alt, held);
+    QTest::keyPress(Tree().viewport(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(Tree().viewport(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(Tree().viewport(), Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(program_->Settle());
+    EXPECT_EQ(OpenMenu(), nullptr) << "Alt with another key";
+
+    QTest::keyPress(Tree().viewport(), Qt::Key_Alt, held);
+    QTest::keyRelease(Tree().viewport(), Qt::Key_Alt, Qt::NoModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(program_->WaitFor([&] { return (menu = OpenMenu()) != nullptr; }));
+    EXPECT_EQ(bar->activeAction(), bar->actions().front());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(program_->WaitFor([] { return OpenMenu() == nullptr; }));
+  }
 }
 
 }  // namespace
