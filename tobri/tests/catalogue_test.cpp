@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/classlib/ini_class.h"
+#include "platform/testing/table_rows.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/tests/program_fixture.h"
@@ -12,6 +13,8 @@
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 using Rows = std::vector<std::pair<std::string, int>>;
 
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"HeadingsWithoutOptionsAreLeaves", 'S', "1", kHeadingsOnly,
                       {{"Vestana", 1}, {"Ayuda", 1}}, 9},
         CatalogueCase{"NothingAdmittedLeavesAnEmptyTree", 'S', "1", std::vector<const char*>{}, {}, 9}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(Catalogue, TheSeparatorKeepsTheLevelAndGroupOfTheRowBeforeItEvenWhenThatWasRefused) {
   ProgramFixture fixture;

@@ -2,11 +2,14 @@
 // general family, and the frame's title and wallpaper that follow from it.
 #include <gtest/gtest.h>
 
+#include "platform/testing/table_rows.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 std::vector<std::string> Login(std::string user, std::string password, std::string step = "1",
                                std::string group = "ADM") {
@@ -41,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"BlankOne", Login("admin", "admin", " 1"), false},
                       StepCase{"Blank", Login("admin", "admin", ""), false},
                       StepCase{"MissingWithTheRestOfTheLogin", {"admin", "admin"}, false, ProgramFixture::Messages::Allowed}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(Login, ARefusedLoginLeavesTheGeneralFamilyAndStartsNoWindow) {
   ProgramFixture fixture;
@@ -168,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"NO", "NO", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
         TitleCase{"Blank", "", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
         TitleCase{"EmptyCompanyName", "N", "", "Vestana ana  900123456-7"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 class WallpaperTest : public ::testing::TestWithParam<int> {};
 
