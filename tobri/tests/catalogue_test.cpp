@@ -43,10 +43,7 @@ TEST_P(CatalogueTest, BuildsTheRowsTheUserMaySeeAndContractsThem) {
   fixture.MakeStore([&](kev55::SecurityStore& store) {
     FillDemoStore(store);
     if (!row.may_run) return;
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
     for (const char* procedure : *row.may_run) {
       ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
     }
@@ -112,10 +109,7 @@ TEST(Catalogue, TheSeparatorKeepsTheLevelAndGroupOfTheRowBeforeItEvenWhenThatWas
   ProgramFixture fixture;
   fixture.MakeStore([](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
   });
   rt::Queue<QPRC> rows;
   rt::HeadlessProgram program([&] {

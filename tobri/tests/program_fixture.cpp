@@ -25,16 +25,6 @@ constexpr const char* kAdministration[] = {"KEV045", "ADMINISTRACION DE NOMINA",
 
 void Check(const kev55::Status& status) { ASSERT_TRUE(status.Ok()) << status.Error(); }
 
-void AddUser(kev55::SecurityStore& store, const std::string& name, const std::string& group,
-             const std::string& hide_tree = "") {
-  kev55::NewUser user;
-  user.name = name;
-  user.group = group;
-  user.hide_tree = hide_tree;
-  Check(store.AddUser(user, name, kev55::HashCost::TestOnly));
-  Check(store.AllowCompany(name, "01"));
-}
-
 bool IsAdministration(std::string_view procedure) {
   for (const char* name : kAdministration) {
     if (procedure == name) return true;
@@ -47,10 +37,10 @@ bool IsAdministration(std::string_view procedure) {
 void FillDemoStore(kev55::SecurityStore& store) {
   Check(store.AddApplication({"NOMINA", "1.0 Demo"}));
   Check(store.AddCompany({"01", "Vestana Demo S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}));
-  AddUser(store, "admin", "ADM");
-  AddUser(store, "clerk", "USR");
-  AddUser(store, "guest", "INV");
-  AddUser(store, "hider", "ADM", "1");
+  ProgramFixture::AddUser(store, {.name = "admin", .group = "ADM"});
+  ProgramFixture::AddUser(store, {.name = "clerk", .group = "USR"});
+  ProgramFixture::AddUser(store, {.name = "guest", .group = "INV"});
+  ProgramFixture::AddUser(store, {.name = "hider", .group = "ADM", .hide_tree = "1"});
   for (const char* procedure : kProcedures) {
     Check(store.SetGrant("admin", "NOMINA", procedure, {1, 1, 1, 1}));
     Check(store.SetGrant("hider", "NOMINA", procedure, {1, 1, 1, 1}));
@@ -64,6 +54,12 @@ void FillDemoStore(kev55::SecurityStore& store) {
   Check(store.SetControlRule({"NOMINA", "Tobri:TreeApp", "?Button1", "USR", "1", "D"}));
   Check(store.SetControlRule({"NOMINA", "Tobri:TreeApp", "?Button1", "INV", "1", "S"}));
   Check(store.SetControlRule({"NOMINA", "Tobri:Frame", "?PrintSetup", "INV", "1", "D"}));
+}
+
+void ProgramFixture::AddUser(kev55::SecurityStore& store, const kev55::NewUser& user,
+                             const std::string& password, const std::string& company) {
+  Check(store.AddUser(user, password.empty() ? user.name : password, kev55::HashCost::TestOnly));
+  Check(store.AllowCompany(user.name, company));
 }
 
 ProgramFixture::ProgramFixture() {

@@ -35,6 +35,10 @@ class ProgramFixture {
   ~ProgramFixture();
 
   std::filesystem::path Directory() const { return directory_.Path(); }
+  // Adds a user to a store with a cheap password hash (the name, unless a password is given) and
+  // allows the user into the company.
+  static void AddUser(kev55::SecurityStore& store, const kev55::NewUser& user,
+                      const std::string& password = {}, const std::string& company = "01");
   // Makes the store; without a filler, the demo store.
   void MakeStore(const std::function<void(kev55::SecurityStore&)>& fill = FillDemoStore);
   // Makes the demo's own store and TOBRI.INI with the demo's script and the built tobri-admin, as

@@ -135,11 +135,7 @@ TEST(TreeWindow, AUserWhoMayNotRunItGetsNoTreeAndTheFrameIsNotTold) {
   ProgramFixture fixture;
   fixture.MakeStore([](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
     ASSERT_TRUE(store.SetGrant("ana", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}).Ok());
   });
   auto& program = fixture.Start({"ana", "ana", "1", "ADM", "01", "NOMINA"});
