@@ -84,6 +84,10 @@ struct LaunchParameters {
   bool hide_tree;
 };
 
+void PrintTo(const LaunchParameters& row, std::ostream* out) {
+  *out << row.launch.name << (row.hide_tree ? " hiding the tree" : "");
+}
+
 class LauncherTest : public ::testing::TestWithParam<LaunchParameters> {};
 
 TEST_P(LauncherTest, TheChosenRowStartsWhatItStandsFor) {
