@@ -48,18 +48,14 @@ StoreDirectory::StoreDirectory() : previous_directory_(fs::current_path()) { err
 StoreDirectory::~StoreDirectory() {
   std::error_code ignored;
   fs::current_path(previous_directory_, ignored);
-  if (!directory_.empty()) fs::remove_all(directory_, ignored);
 }
 
 std::string StoreDirectory::Make() {
-  std::string pattern = (fs::temp_directory_path() / "tobri-tree-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return "no temporary directory could be made";
-  directory_ = pattern;
   std::error_code error;
-  fs::current_path(directory_, error);
-  if (error) return "cannot work in " + directory_.string() + ": " + error.message();
+  fs::current_path(directory_.Path(), error);
+  if (error) return "cannot work in " + directory_.Path().string() + ": " + error.message();
   if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
-  kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_ / "security.db");
+  kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_.Path() / "security.db");
   if (!opened.store) return opened.error;
   return FillStore(*opened.store);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/testing/temp_directory.h"
+
 // The working directory that the tree benchmarks run in: a TOBRI.INI naming a real security store
 // file, and that store with the login the tree window opens for.
 
@@ -38,7 +40,7 @@ class StoreDirectory {
  private:
   std::string Make();
 
-  std::filesystem::path directory_;
+  test_support::TempDirectory directory_;
   std::filesystem::path previous_directory_;
   std::string error_;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/testing/table_rows.h"
 #include "tobri/frame/frame_controls.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
@@ -15,6 +16,8 @@
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 // A rule that would hide every listed control of both windows, and two controls that are not
 // listed.
@@ -141,8 +144,6 @@ struct Answer {
   State tree;
 };
 
-void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.name; }
-
 std::string Traced(std::string_view procedure, std::string_view control, State state) {
   return "access " + std::string(procedure) + " " + std::string(control) +
          (state == State::Disabled ? " disabled" : " hidden");
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"WhileChangingWithoutVisibility", "2", "", 2, kAsDefined, kAsDefined},
         Answer{"NoRestriction", "0", "D", 2, kAsDefined, kAsDefined},
         Answer{"UnknownRestriction", "3", "S", 0, kAsDefined, kAsDefined}),
-    [](const ::testing::TestParamInfo<Answer>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(ControlAccess, RestaurarArbolDisabledByARuleIsEnabledAgainWhenTheTreeHides) {
   ProgramFixture fixture;

@@ -9,11 +9,7 @@ namespace tobri::testing {
 void AnaStore::operator()(kev55::SecurityStore& store) const {
   FillDemoStore(store);
   ASSERT_TRUE(store.AddApplication({"CONTAB", version}).Ok());
-  kev55::NewUser ana;
-  ana.name = "ana";
-  ana.group = "ANA";
-  ASSERT_TRUE(store.AddUser(ana, "ana", kev55::HashCost::TestOnly).Ok());
-  ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+  ProgramFixture::AddUser(store, {.name = "ana", .group = "ANA"});
   for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp"}) {
     ASSERT_TRUE(store.SetGrant("ana", "CONTAB", procedure, {1, 1, 1, 1}).Ok());
     if (!flag.empty()) {

@@ -12,12 +12,15 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/testing/table_rows.h"
 #include "tobri/tests/program_fixture.h"
 
 extern char** environ;
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ad\nmin;rm -rf /", "$(id)`x`", "1", "\t|&", "01 > /tmp/x", "NOMINA\x01\x7F"}},
         BadInput{"EmptyWorkingDirectory", {"admin", "admin", "1", "ADM", "01", "NOMINA"}, Store::None},
         BadInput{"StoreIsNotADatabase", {"admin", "admin", "1", "ADM", "01", "NOMINA"}, Store::NotADatabase}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace tobri::testing

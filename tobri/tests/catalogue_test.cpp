@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/classlib/ini_class.h"
+#include "platform/testing/table_rows.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/tests/program_fixture.h"
@@ -12,6 +13,8 @@
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 using Rows = std::vector<std::pair<std::string, int>>;
 
@@ -40,10 +43,7 @@ TEST_P(CatalogueTest, BuildsTheRowsTheUserMaySeeAndContractsThem) {
   fixture.MakeStore([&](kev55::SecurityStore& store) {
     FillDemoStore(store);
     if (!row.may_run) return;
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
     for (const char* procedure : *row.may_run) {
       ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
     }
@@ -103,16 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"HeadingsWithoutOptionsAreLeaves", 'S', "1", kHeadingsOnly,
                       {{"Vestana", 1}, {"Ayuda", 1}}, 9},
         CatalogueCase{"NothingAdmittedLeavesAnEmptyTree", 'S', "1", std::vector<const char*>{}, {}, 9}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(Catalogue, TheSeparatorKeepsTheLevelAndGroupOfTheRowBeforeItEvenWhenThatWasRefused) {
   ProgramFixture fixture;
   fixture.MakeStore([](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
   });
   rt::Queue<QPRC> rows;
   rt::HeadlessProgram program([&] {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/core/threads.h"
+#include "platform/testing/table_rows.h"
 #include "tobri/access/procedure_check.h"
 #include "tobri/frame/frame_controller.h"
 #include "tobri/resources/frame_window.h"
@@ -11,6 +12,8 @@
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
 
@@ -55,12 +58,7 @@ TEST(Frame, TheTimerShowsTheTreeAgainOnlyWhileTheFrameIsActive) {
   ProgramFixture fixture;
   fixture.MakeStore([](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    user.timer = 100;
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM", .timer = 100});
     for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp"}) {
       ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
     }
@@ -159,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RightsCase{"SumWrapsToZero", {255, 1, 0, 0}, classlib::Request::View},
                       RightsCase{"ViewOnlyRight", {0, 0, 0, 1}, classlib::Request::Change},
                       RightsCase{"All", {1, 1, 1, 1}, classlib::Request::Change}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace tobri::testing

@@ -85,6 +85,10 @@ struct LaunchParameters {
   bool hide_tree;
 };
 
+void PrintTo(const LaunchParameters& row, std::ostream* out) {
+  *out << row.launch.name << (row.hide_tree ? " hiding the tree" : "");
+}
+
 class LauncherTest : public ::testing::TestWithParam<LaunchParameters> {};
 
 TEST_P(LauncherTest, TheChosenRowStartsWhatItStandsFor) {
@@ -161,11 +165,7 @@ TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   ProgramFixture fixture;
   fixture.MakeStore([&](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, password, kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"}, password);
     for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp", "Navro:TreeApp"}) {
       ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
     }

@@ -2,11 +2,14 @@
 // general family, and the frame's title and wallpaper that follow from it.
 #include <gtest/gtest.h>
 
+#include "platform/testing/table_rows.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 std::vector<std::string> Login(std::string user, std::string password, std::string step = "1",
                                std::string group = "ADM") {
@@ -41,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"BlankOne", Login("admin", "admin", " 1"), false},
                       StepCase{"Blank", Login("admin", "admin", ""), false},
                       StepCase{"MissingWithTheRestOfTheLogin", {"admin", "admin"}, false, ProgramFixture::Messages::Allowed}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(Login, ARefusedLoginLeavesTheGeneralFamilyAndStartsNoWindow) {
   ProgramFixture fixture;
@@ -63,11 +66,7 @@ TEST(Login, ALoginRefusedOnlyByTheProcedureCheckIsAlreadyCopied) {
   ProgramFixture fixture;
   fixture.MakeStore([](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "nobody";
-    user.group = "USR";
-    ASSERT_TRUE(store.AddUser(user, "nobody", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("nobody", "01").Ok());
+    ProgramFixture::AddUser(store, {.name = "nobody", .group = "USR"});
   });
   auto& program = fixture.Start(Login("nobody", "nobody", "1", "USR"));
   EXPECT_FALSE(program.FindWindow("Tobri:Frame"));
@@ -84,13 +83,9 @@ TEST(Login, ValuesAreCutToTheirWidthsBeforeTheyAreCheckedCopiedAndShown) {
   fixture.MakeStore([&](kev55::SecurityStore& store) {
     ASSERT_TRUE(store.AddApplication({"NOMINAXX", ""}).Ok());
     ASSERT_TRUE(store.AddCompany({"01234567890123456789", "Cia", "1", "", ""}).Ok());
-    kev55::NewUser account;
-    account.name = user.substr(0, 30);
-    account.group = "AB";
-    account.title_style = "N";
-    ASSERT_TRUE(store.AddUser(account, password.substr(0, 300), kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany(account.name, "01234567890123456789").Ok());
-    ASSERT_TRUE(store.SetGrant(account.name, "NOMINAXX", "Tobri:Frame", {1, 0, 0, 0}).Ok());
+    ProgramFixture::AddUser(store, {.name = user.substr(0, 30), .group = "AB", .title_style = "N"},
+                            password.substr(0, 300), "01234567890123456789");
+    ASSERT_TRUE(store.SetGrant(user.substr(0, 30), "NOMINAXX", "Tobri:Frame", {1, 0, 0, 0}).Ok());
   });
   auto& program = fixture.Start({user, password, "1", "AB", "0123456789012345678901", "NOMINAXX"});
   EXPECT_EQ(kev::USUARIO.View(), user.substr(0, 30));
@@ -138,12 +133,7 @@ TEST_P(TitleTest, TheTitleStyleChoosesTheShortOrTheLongForm) {
   fixture.MakeStore([&](kev55::SecurityStore& store) {
     ASSERT_TRUE(store.AddApplication({"NOMINA", ""}).Ok());
     ASSERT_TRUE(store.AddCompany({"01", row.company_name, "900123456-7", "C:\\DATOS", ""}).Ok());
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    user.title_style = row.title_style;
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM", .title_style = row.title_style});
     for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp"}) {
       ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 0, 0, 0}).Ok());
     }
@@ -168,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"NO", "NO", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
         TitleCase{"Blank", "", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
         TitleCase{"EmptyCompanyName", "N", "", "Vestana ana  900123456-7"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 class WallpaperTest : public ::testing::TestWithParam<int> {};
 
@@ -176,12 +166,8 @@ TEST_P(WallpaperTest, OnlyASwitchOfZeroRemovesTheWallpaper) {
   ProgramFixture fixture;
   fixture.MakeStore([&](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    user.wallpaper = static_cast<std::uint8_t>(GetParam());
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ProgramFixture::AddUser(
+        store, {.name = "ana", .group = "ADM", .wallpaper = static_cast<std::uint8_t>(GetParam())});
     ASSERT_TRUE(store.SetGrant("ana", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}).Ok());
   });
   auto& program = fixture.Start(Login("ana", "ana"));

@@ -1,11 +1,9 @@
 #include "tobri/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/testing/run_program.h"
 #include "tobri/shell/libraries.h"
@@ -27,16 +25,6 @@ constexpr const char* kAdministration[] = {"KEV045", "ADMINISTRACION DE NOMINA",
 
 void Check(const kev55::Status& status) { ASSERT_TRUE(status.Ok()) << status.Error(); }
 
-void AddUser(kev55::SecurityStore& store, const std::string& name, const std::string& group,
-             const std::string& hide_tree = "") {
-  kev55::NewUser user;
-  user.name = name;
-  user.group = group;
-  user.hide_tree = hide_tree;
-  Check(store.AddUser(user, name, kev55::HashCost::TestOnly));
-  Check(store.AllowCompany(name, "01"));
-}
-
 bool IsAdministration(std::string_view procedure) {
   for (const char* name : kAdministration) {
     if (procedure == name) return true;
@@ -49,10 +37,10 @@ bool IsAdministration(std::string_view procedure) {
 void FillDemoStore(kev55::SecurityStore& store) {
   Check(store.AddApplication({"NOMINA", "1.0 Demo"}));
   Check(store.AddCompany({"01", "Vestana Demo S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}));
-  AddUser(store, "admin", "ADM");
-  AddUser(store, "clerk", "USR");
-  AddUser(store, "guest", "INV");
-  AddUser(store, "hider", "ADM", "1");
+  ProgramFixture::AddUser(store, {.name = "admin", .group = "ADM"});
+  ProgramFixture::AddUser(store, {.name = "clerk", .group = "USR"});
+  ProgramFixture::AddUser(store, {.name = "guest", .group = "INV"});
+  ProgramFixture::AddUser(store, {.name = "hider", .group = "ADM", .hide_tree = "1"});
   for (const char* procedure : kProcedures) {
     Check(store.SetGrant("admin", "NOMINA", procedure, {1, 1, 1, 1}));
     Check(store.SetGrant("hider", "NOMINA", procedure, {1, 1, 1, 1}));
@@ -68,46 +56,44 @@ void FillDemoStore(kev55::SecurityStore& store) {
   Check(store.SetControlRule({"NOMINA", "Tobri:Frame", "?PrintSetup", "INV", "1", "D"}));
 }
 
+void ProgramFixture::AddUser(kev55::SecurityStore& store, const kev55::NewUser& user,
+                             const std::string& password, const std::string& company) {
+  Check(store.AddUser(user, password.empty() ? user.name : password, kev55::HashCost::TestOnly));
+  Check(store.AllowCompany(user.name, company));
+}
+
 ProgramFixture::ProgramFixture() {
   ResetLoginGlobals();
-  directory_ = fs::path(::testing::TempDir()) /
-               ("tobri-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(directory_);
-  fs::create_directories(directory_ / "config");
+  fs::create_directories(Directory() / "config");
   previous_directory_ = fs::current_path();
-  fs::current_path(directory_);
-  setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
-  setenv("TOBRI_TRACE", (directory_ / "trace.txt").c_str(), 1);
+  fs::current_path(Directory());
+  setenv("XDG_CONFIG_HOME", (Directory() / "config").c_str(), 1);
   WriteIni("[KEV55]\nStore=security.db\n");
   SetDragSetting(DragSetting::On);
 }
 
 ProgramFixture::~ProgramFixture() {
   if (program_) Finish();
-  unsetenv("TOBRI_TRACE");
   unsetenv("XDG_CONFIG_HOME");
   fs::current_path(previous_directory_);
-  std::error_code ignored;
-  fs::remove_all(directory_, ignored);
 }
 
 void ProgramFixture::MakeStore(const std::function<void(kev55::SecurityStore&)>& fill) {
-  kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_ / "security.db");
+  kev55::OpenedStore opened = kev55::SecurityStore::Create(Directory() / "security.db");
   ASSERT_TRUE(opened.store) << opened.error;
   fill(*opened.store);
 }
 
 void ProgramFixture::MakeDemoStore() {
   const test_support::RunResult made = test_support::RunProgram(
-      "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, directory_.string(), TOBRI_ADMIN_PATH}, "", directory_);
+      "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, Directory().string(), TOBRI_ADMIN_PATH}, "", Directory());
   ASSERT_EQ(made.exit_code, 0) << made.err;
 }
 
-void ProgramFixture::WriteIni(const std::string& text) const { std::ofstream(directory_ / "TOBRI.INI") << text; }
+void ProgramFixture::WriteIni(const std::string& text) const { std::ofstream(Directory() / "TOBRI.INI") << text; }
 
 void ProgramFixture::SetDragSetting(DragSetting setting) const {
-  const fs::path file = directory_ / "config" / "tobri" / "desktop.ini";
+  const fs::path file = Directory() / "config" / "tobri" / "desktop.ini";
   fs::create_directories(file.parent_path());
   if (setting == DragSetting::NoFile) {
     fs::remove(file);
@@ -117,7 +103,7 @@ void ProgramFixture::SetDragSetting(DragSetting setting) const {
 }
 
 std::optional<int> ProgramFixture::DragSettingNow() const {
-  std::ifstream in(directory_ / "config" / "tobri" / "desktop.ini");
+  std::ifstream in(Directory() / "config" / "tobri" / "desktop.ini");
   if (!in) return std::nullopt;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("DragFullWindows=", 0) == 0) return std::stoi(line.substr(16));
@@ -152,23 +138,6 @@ int ProgramFixture::Finish() {
   if (auto frame = program_->FindWindow("Tobri:Frame")) program_->Close(*frame);
   const int code = program_->Join();
   return code;
-}
-
-std::vector<std::string> ProgramFixture::Trace() const {
-  std::ifstream in(directory_ / "trace.txt");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> ProgramFixture::TraceWords() const {
-  std::vector<std::string> words;
-  for (const auto& line : Trace()) {
-    const auto first = line.find(' ');
-    const auto second = first == std::string::npos ? first : line.find(' ', first + 1);
-    words.push_back(second == std::string::npos ? line : line.substr(second + 1));
-  }
-  return words;
 }
 
 rt::WindowId ProgramFixture::Window(std::string_view procedure) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/runtime/headless/headless_program.h"
+#include "platform/testing/temp_directory.h"
+#include "platform/testing/trace_capture.h"
 #include "suite/kev55/security_store.h"
 
 namespace tobri::testing {
@@ -32,7 +34,11 @@ class ProgramFixture {
   ProgramFixture();
   ~ProgramFixture();
 
-  std::filesystem::path Directory() const { return directory_; }
+  std::filesystem::path Directory() const { return directory_.Path(); }
+  // Adds a user to a store with a cheap password hash (the name, unless a password is given) and
+  // allows the user into the company.
+  static void AddUser(kev55::SecurityStore& store, const kev55::NewUser& user,
+                      const std::string& password = {}, const std::string& company = "01");
   // Makes the store; without a filler, the demo store.
   void MakeStore(const std::function<void(kev55::SecurityStore&)>& fill = FillDemoStore);
   // Makes the demo's own store and TOBRI.INI with the demo's script and the built tobri-admin, as
@@ -57,15 +63,16 @@ class ProgramFixture {
   // Closes the frame (when open) and waits for the program to end; answers its exit code.
   int Finish();
 
-  std::vector<std::string> Trace() const;
+  std::vector<std::string> Trace() const { return trace_.Lines(); }
   // The trace lines without their time and thread columns.
-  std::vector<std::string> TraceWords() const;
+  std::vector<std::string> TraceWords() const { return trace_.Words(); }
 
   // The window of the procedure, waiting for it to open.
   rt::WindowId Window(std::string_view procedure);
 
  private:
-  std::filesystem::path directory_;
+  test_support::TempDirectory directory_;
+  test_support::TraceCapture trace_;
   std::filesystem::path previous_directory_;
   std::vector<std::string> argument_texts_;
   std::vector<char*> argv_;

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/core/keycodes.h"
 #include "platform/testing/read_only_files.h"
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/window_fields.h"
 #include "tobri/frame/frame_controls.h"
@@ -22,6 +23,8 @@
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
 const std::vector<std::string> kClerk = {"clerk", "clerk", "1", "USR", "01", "NOMINA"};
@@ -87,8 +90,6 @@ struct Prompt {
   const char* caption;
 };
 
-void PrintTo(const Prompt& prompt, std::ostream* out) { *out << prompt.name; }
-
 class DefinitionPromptTest : public ::testing::TestWithParam<Prompt> {};
 
 TEST_P(DefinitionPromptTest, NamesTheProcedureShowsTheVersionAndOnCancelCallsNothing) {
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Prompt{"Frame", "Tobri:Frame", "2.0", "TOBRI VERSION 2.0"},
                       Prompt{"TreeWindow", "Tobri:TreeApp", "2.0", "TOBRI VERSION 2.0"},
                       Prompt{"BlankVersion", "Tobri:TreeApp", "", "TOBRI VERSION "}),
-    [](const ::testing::TestParamInfo<Prompt>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(SecurityDefinition, YesOpensTheDefinitionOfTheTreeWindowWithItsFiveControls) {
   ProgramFixture fixture;
@@ -194,8 +195,6 @@ struct Definition {
   bool definidos_disabled;
 };
 
-void PrintTo(const Definition& definition, std::ostream* out) { *out << definition.name; }
-
 class SavedDefinitionTest : public ::testing::TestWithParam<Definition> {};
 
 TEST_P(SavedDefinitionTest, AppliesTheNextTimeTheWindowOpens) {
@@ -229,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Definition{"Cancelled", false, kev55::kDefinitionCancel, false, true},
                       Definition{"SavedWithoutRulesFlag", true, kev55::kDefinitionSave, false,
                                  false}),
-    [](const ::testing::TestParamInfo<Definition>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(SecurityDefinition, ARuleSetBackToNoRestrictionIsRemoved) {
   ProgramFixture fixture;

@@ -2,10 +2,13 @@
 // shutdown in the same order, whatever the login.
 #include <gtest/gtest.h>
 
+#include "platform/testing/table_rows.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
 const std::vector<std::string> kLibraries = {"QX55", "LOSK",  "KEV55", "WEM",  "NAVRO",
@@ -47,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"Off", DragSetting::Off, 0, 0, {}},
         DragCase{"NoFileIsTheDesktopsDefaultOn", DragSetting::NoFile, 0, 1,
                  {"desktop set 0 flags 3", "desktop set 1 flags 3"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 struct OrderCase {
   const char* name;
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     Logins, ShutdownOrderTest,
     ::testing::Values(OrderCase{"Accepted", kAdmin, true},
                       OrderCase{"Refused", {"admin", "wrong", "1", "ADM", "01", "NOMINA"}, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace tobri::testing

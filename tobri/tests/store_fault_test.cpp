@@ -9,12 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/tests/store_fixture.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -36,8 +39,6 @@ struct Fault {
   const char* reason;
   std::string error_line;  // standard error's one line, or its beginning
 };
-
-void PrintTo(const Fault& row, std::ostream* out) { *out << row.name; }
 
 class StoreFaultTest : public ::testing::TestWithParam<Fault> {};
 
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
               false, "Las tablas del archivo security.db no son las de un almac\xE9n de seguridad.",
               "tobri: security store security.db: its tables are not those of a security "
               "store\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(StoreFault, AWrongPasswordKeepsItsOneMessageAndTellsStandardErrorNothing) {
   ProgramFixture fixture;

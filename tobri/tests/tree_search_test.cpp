@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/text/text_bytes.h"
+#include "platform/testing/table_rows.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
+
+using test_support::PrintTo;
 
 const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
 
@@ -35,8 +38,6 @@ struct Search {
   int selected_after;             // 0 when none is
   bool hit;
 };
-
-void PrintTo(const Search& search, std::ostream* out) { *out << search.name; }
 
 class SearchTest : public ::testing::TestWithParam<Search> {};
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Search{"ARowUnderAContractedHeading", 0, false, "Registro", {}, 14, true},
         Search{"AccentedLettersInEitherCase", 0, false, "CAMPA\xD1" "AS", {}, 11, true},
         Search{"AnEmptyKeyDoesNothing", 0, false, "   ", {}, 0, false}),
-    [](const ::testing::TestParamInfo<Search>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(TreeSearch, EnterAgainOnTheFoundRowAsksToStartFromTheBeginning) {
   ProgramFixture fixture;
@@ -123,8 +124,6 @@ struct Pick {
   bool exact;
   const char* opens;  // the procedure whose window the pick opens, or null
 };
-
-void PrintTo(const Pick& pick, std::ostream* out) { *out << pick.name; }
 
 class PickTest : public ::testing::TestWithParam<Pick> {};
 
@@ -156,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Pick{"AnOptionOnlySelected", 14, false, nullptr},
                       Pick{"AHeadingLaunchesNothing", 13, true, nullptr},
                       Pick{"TheSeparatorLaunchesNothing", 4, true, nullptr}),
-    [](const ::testing::TestParamInfo<Pick>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace tobri::testing

@@ -4,8 +4,8 @@
 
 #include "platform/runtime/core/keycodes.h"
 #include "platform/runtime/core/threads.h"
+#include "platform/testing/stack_meter.h"
 #include "suite/kev55/window_fields.h"
-#include "suite/modules/tests/stack_probe.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
@@ -135,11 +135,7 @@ TEST(TreeWindow, AUserWhoMayNotRunItGetsNoTreeAndTheFrameIsNotTold) {
   ProgramFixture fixture;
   fixture.MakeStore([](kev55::SecurityStore& store) {
     FillDemoStore(store);
-    kev55::NewUser user;
-    user.name = "ana";
-    user.group = "ADM";
-    ASSERT_TRUE(store.AddUser(user, "ana", kev55::HashCost::TestOnly).Ok());
-    ASSERT_TRUE(store.AllowCompany("ana", "01").Ok());
+    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
     ASSERT_TRUE(store.SetGrant("ana", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}).Ok());
   });
   auto& program = fixture.Start({"ana", "ana", "1", "ADM", "01", "NOMINA"});
@@ -165,7 +161,7 @@ class TreeAloneTest : public ::testing::Test {
       kev::PROCESO.Set(previous);
       rt::Window host(FrameWindow(), "Test:Host");
       host.Open();
-      rt::Start("Tobri:TreeApp", [this] { stack_ = stack_probe::Measure(&TreeApp); }, 25000);
+      rt::Start("Tobri:TreeApp", [this] { stack_ = test_support::MeasureStack(&TreeApp); }, 25000);
       while (host.NextEvent().code != rt::event::CloseWindow) {}
       host.Close();
       kev55::Kill();
@@ -182,7 +178,7 @@ class TreeAloneTest : public ::testing::Test {
   ProgramFixture fixture_;
   std::unique_ptr<rt::HeadlessProgram> program_;
   rt::WindowId tree_ = 0;
-  stack_probe::StackUse stack_;
+  test_support::StackUse stack_;
 };
 
 TEST_F(TreeAloneTest, APreviousProcedureOfTheCatalogueOpensTheTreeExpandedOnItsRow) {
@@ -234,7 +230,7 @@ TEST_F(TreeAloneTest, UsesAtMostThreeQuartersOfItsStack) {
   ASSERT_TRUE(program_->Press(tree_, kButton8));
   ASSERT_TRUE(program_->Close(tree_));
   EXPECT_FALSE(stack_.reached_floor);
-  EXPECT_LE(stack_.used_bytes, stack_probe::AllowedUse(25000));
+  EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(25000));
   Close();
 }
 
@@ -255,7 +251,7 @@ TEST_F(TreeAloneTest, TheSecurityWindowsOnItsThreadStayWithinThreeQuartersOfItsS
   EXPECT_FALSE(program_->FindWindow("KEV045").has_value());
   ASSERT_TRUE(program_->Close(tree_));
   EXPECT_FALSE(stack_.reached_floor);
-  EXPECT_LE(stack_.used_bytes, stack_probe::AllowedUse(25000));
+  EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(25000));
   Close();
 }
 

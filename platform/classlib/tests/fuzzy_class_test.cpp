@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/table_rows.h"
+
 namespace classlib {
 namespace {
 
-// The rows of a table are named by their own `name`.
-template <typename Row>
-std::string RowName(const ::testing::TestParamInfo<Row>& row) {
-  return row.param.name;
-}
+using test_support::PrintTo;
 
 struct ScoreCase {
   const char* name;
@@ -57,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"WordsOnlyAfterPunctuation", "ALTA-BAJA", "baja", 60, 78, false, true},
         ScoreCase{"WordsOnlyPartOfAWord", "SALARIO", "sal", 0, 0, false, true},
         ScoreCase{"WordsOnlyNoGaps", "NUEVO ORDEN MENSUAL", "nom", 0, 0, false, true}),
-    RowName<ScoreCase>);
+    test_support::RowName);
 
 TEST(FuzzyClassTest, BetterAnswersScoreHigher) {
   FuzzyClass fuzzy;

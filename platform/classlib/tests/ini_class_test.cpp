@@ -11,29 +11,18 @@
 #include <iterator>
 #include <string>
 
+#include "platform/testing/table_rows.h"
+#include "platform/testing/temp_directory.h"
+
 namespace classlib {
 namespace {
 
-// The rows of a table are named by their own `name`.
-template <typename Row>
-std::string RowName(const ::testing::TestParamInfo<Row>& row) {
-  return row.param.name;
-}
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
 class IniClassTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ini_class_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
   fs::path PathOf(const std::string& name) const { return folder_ / name; }
 
   fs::path Write(const std::string& name, const std::string& bytes) const {
@@ -46,7 +35,8 @@ class IniClassTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
-  fs::path folder_;
+  test_support::TempDirectory temp_;
+  const fs::path folder_ = temp_.Path();
 };
 
 constexpr const char* kSample =
@@ -215,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntry{"KeyLikeAComment", "S", ";k", "v"}, BadEntry{"KeyLikeAHeader", "S", "[k]", "v"},
                       BadEntry{"LineBreakInValue", "S", "k", "one\ntwo"},
                       BadEntry{"LineBreakInKey", "S", "k\r", "v"}),
-    RowName<BadEntry>);
+    test_support::RowName);
 
 struct NumberCase {
   const char* name;
@@ -238,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"PlusSign", "+5", 5}, NumberCase{"Blanks", "  8  ", 8},
                       NumberCase{"Empty", "", -99}, NumberCase{"TrailingText", "12abc", -99},
                       NumberCase{"TwoSigns", "+-3", -99}, NumberCase{"TooLarge", "99999999999999999999", -99}),
-    RowName<NumberCase>);
+    test_support::RowName);
 
 // Root ignores permission bits, so each row makes a place that no one can write, whoever runs it.
 struct UnwritableCase {
@@ -269,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnwritableCase{"NameIsAFolder",
                                      [](const fs::path& folder) { fs::create_directory(folder / "TOBRI.INI"); },
                                      "TOBRI.INI"}),
-    RowName<UnwritableCase>);
+    test_support::RowName);
 
 }  // namespace
 }  // namespace classlib

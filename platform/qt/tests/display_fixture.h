@@ -57,7 +57,7 @@ class DisplayTest : public ::testing::Test {
   // Every window thread that logged an event also logged its end.
   bool EveryThreadEnded() const {
     std::map<rt::ThreadNumber, bool> ended;
-    for (const Record& record : log_.Records()) ended[record.thread] = ended[record.thread] || record.ended;
+    for (const WindowRecord& record : log_.Records()) ended[record.thread] = ended[record.thread] || record.ended;
     for (const auto& [thread, done] : ended) {
       if (!done) return false;
     }
@@ -67,7 +67,7 @@ class DisplayTest : public ::testing::Test {
   FrameView& Frame() { return *GetScreen().Frame(); }
   TreeListControl& Tree() { return Control<TreeListControl>(kTree); }
   rt::ThreadNumber ThreadOf(std::string_view procedure) const {
-    for (const Record& record : log_.Records()) {
+    for (const WindowRecord& record : log_.Records()) {
       if (record.procedure == procedure) return record.thread;
     }
     return 0;
@@ -84,7 +84,7 @@ class DisplayTest : public ::testing::Test {
     return found;
   }
 
-  Log log_;
+  WindowLog log_;
   bool window_manager_ = false;
   std::unique_ptr<QtProgram> program_;
   rt::WindowId every_ = 0;

@@ -12,9 +12,12 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/key_codes.h"
 #include "platform/runtime/core/keycodes.h"
+#include "platform/testing/table_rows.h"
 
 namespace qtdisplay {
 namespace {
+
+using test_support::PrintTo;
 
 struct KeyCase {
   const char* name;
@@ -43,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Down", Qt::Key_Down, Qt::NoModifier, 0x28},
                       KeyCase{"AltAlone", Qt::Key_Alt, Qt::AltModifier, 0},
                       KeyCase{"Unknown", Qt::Key_unknown, Qt::NoModifier, 0}),
-    [](const ::testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(DialogUnitsTest, AUnitIsAQuarterOfTheAverageWidthAndAnEighthOfTheHeight) {
   const DialogUnits units(6, 13);

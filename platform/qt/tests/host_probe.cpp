@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove(shot);
   qtdisplay::HostOptions options;
   options.screenshot = shot.string();
-  qtdisplay::testing::Log log;
+  qtdisplay::testing::WindowLog log;
   const int code = rt::Main(argc, argv, [&log](int, char**) { return qtdisplay::testing::RunFrame(log); },
                             qtdisplay::HostFactory(options));
   if (code != 0) {

@@ -4,14 +4,10 @@
 #include <QFile>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/qt/images.h"
-#include "platform/runtime/core/trace.h"
+#include "platform/testing/trace_capture.h"
 
 namespace qtdisplay {
 namespace {
@@ -62,11 +58,8 @@ TEST(ImagesTest, OnlyACursorFileHasAHotSpot) {
 class NothingToDrawTest : public testing::TestWithParam<bool> {};
 
 TEST_P(NothingToDrawTest, IsNothingAndIsTracedOnce) {
-  const std::filesystem::path trace =
-      std::filesystem::temp_directory_path() / ("qt_images_trace_" + std::to_string(::getpid()) + ".log");
-  std::filesystem::remove(trace);
-  setenv("TOBRI_TRACE", trace.c_str(), 1);
-  rt::trace::Open();
+  test_support::TraceCapture trace;
+  trace.Open();
   {
     Images images;
     if (GetParam()) images.DecodeAllInBackground();
@@ -79,21 +72,16 @@ TEST_P(NothingToDrawTest, IsNothingAndIsTracedOnce) {
     }
     EXPECT_TRUE(images.Pixmap("").isNull());
   }
-  rt::trace::Close();
-  unsetenv("TOBRI_TRACE");
-  std::ifstream in(trace);
-  std::string line;
   int missing = 0;
   int broken = 0;
   // The name as a window asked for it, or as the program's file has it.
-  while (std::getline(in, line)) {
+  for (std::string line : trace.Lines()) {
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
     missing += line.find("image missing missing.ico") != std::string::npos;
     broken += line.find("image missing broken.jpg") != std::string::npos;
   }
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(broken, 1);
-  std::filesystem::remove(trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoding, NothingToDrawTest, testing::Bool(),

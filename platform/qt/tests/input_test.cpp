@@ -9,9 +9,12 @@
 #include "platform/qt/entry_control.h"
 #include "platform/qt/tests/display_fixture.h"
 #include "platform/runtime/core/keycodes.h"
+#include "platform/testing/table_rows.h"
 
 namespace qtdisplay::testing {
 namespace {
+
+using test_support::PrintTo;
 
 TEST_F(DisplayTest, ADoubleClickOnARowReachesTheWindowThreadAsAcceptedForThatRow) {
   TreeListControl& tree = Tree();
@@ -23,7 +26,7 @@ TEST_F(DisplayTest, ADoubleClickOnARowReachesTheWindowThreadAsAcceptedForThatRow
   QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, row);
 
   ASSERT_TRUE(WaitForEvent(kEveryProcedure, rt::event::Accepted, kTree));
-  const Record accepted = log_.Find(kEveryProcedure, rt::event::Accepted, kTree).front();
+  const WindowRecord accepted = log_.Find(kEveryProcedure, rt::event::Accepted, kTree).front();
   EXPECT_EQ(accepted.thread, ThreadOf(kEveryProcedure));
   EXPECT_NE(accepted.thread, 1);
   EXPECT_EQ(accepted.selected, number);
@@ -38,7 +41,7 @@ TEST_F(DisplayTest, EnterOnARowActivatesIt) {
   const int number = tree.Rows().RowAt(tree.currentIndex().row()).number;
   QTest::keyClick(&tree, Qt::Key_Return);
   ASSERT_TRUE(WaitForEvent(kEveryProcedure, rt::event::Accepted, kTree));
-  const Record accepted = log_.Find(kEveryProcedure, rt::event::Accepted, kTree).front();
+  const WindowRecord accepted = log_.Find(kEveryProcedure, rt::event::Accepted, kTree).front();
   EXPECT_EQ(accepted.selected, number);
   EXPECT_EQ(accepted.event.key_code, rt::key::Enter);
   // Moving onto the row selected it, once; gaining the focus did not.
@@ -63,7 +66,7 @@ TEST_F(DisplayTest, AnExpandBoxChangesTheRowOnlyThroughTheWindowThread) {
 
   // The window's thread flipped the level in its rows; the next snapshot shows the children.
   ASSERT_TRUE(WaitForEvent(kEveryProcedure, rt::event::Expanded, kTree));
-  const Record record = log_.Find(kEveryProcedure, rt::event::Expanded, kTree).front();
+  const WindowRecord record = log_.Find(kEveryProcedure, rt::event::Expanded, kTree).front();
   EXPECT_EQ(record.event.row, 1);
   EXPECT_EQ(record.level, 1);
   ASSERT_TRUE(program_->WaitFor([&] { return tree.Rows().rowCount() == shown_before + 2; }));
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"Enter", [](QWidget& entry, DisplayTest&) { QTest::keyClick(&entry, Qt::Key_Return); }},
         CommitCase{"FocusLeaving",
                    [](QWidget&, DisplayTest& test) { test.Control<CheckControl>(kExact).setFocus(); }}),
-    [](const ::testing::TestParamInfo<CommitCase>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST_F(DisplayTest, ACheckBoxReachesItsVariable) {
   auto& check = Control<CheckControl>(kExact);
@@ -189,9 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest,
                          ::testing::Values(MenuCase{"Enabled", kNothing, Qt::Key_N, true},
                                            MenuCase{"Disabled", kDisabledEntry, Qt::Key_D, false},
                                            MenuCase{"Hidden", kHiddenEntry, Qt::Key_L, false}),
-                         [](const ::testing::TestParamInfo<MenuCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         test_support::RowName);
 
 TEST_F(DisplayTest, AnAlertedKeyReachesTheWindowAsItsCodeAndAnUnalertedOneDoesNot) {
   auto& entry = Control<EntryControl>(kFind);
@@ -229,7 +230,7 @@ TEST_F(DisplayTest, AMessageBoxAnswerReachesTheAskingThread) {
 
   QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
   ASSERT_TRUE(WaitForEvent(kEveryProcedure, rt::event::Accepted, kAsk));
-  const Record asked = log_.Find(kEveryProcedure, rt::event::Accepted, kAsk).front();
+  const WindowRecord asked = log_.Find(kEveryProcedure, rt::event::Accepted, kAsk).front();
   EXPECT_EQ(asked.answer, rt::button::Yes);
   EXPECT_EQ(asked.thread, ThreadOf(kEveryProcedure));
 }
@@ -270,7 +271,7 @@ TEST_F(DisplayTest, ClosingTheFrameEndsEveryWindowThread) {
   EXPECT_EQ(program_->Join(), 0);
   EXPECT_TRUE(EveryThreadEnded());
   int windows = 0;
-  for (const Record& record : log_.Records()) windows += record.ended && record.procedure == kEveryProcedure;
+  for (const WindowRecord& record : log_.Records()) windows += record.ended && record.procedure == kEveryProcedure;
   EXPECT_EQ(windows, 2);
   ASSERT_TRUE(program_->WaitFor([&] { return GetScreen().Windows().empty(); }));
 }

@@ -90,7 +90,7 @@ TEST_F(DisplayTest, AModalWindowIsAModalDialogOverTheFrame) {
   QTest::keyClick(dialog, Qt::Key_Escape);
   ASSERT_TRUE(program_->WaitFor([&] { return program_->Window(kModalProcedure) == 0; }));
   ASSERT_TRUE(program_->WaitFor([&] {
-    for (const Record& record : log_.Records()) {
+    for (const WindowRecord& record : log_.Records()) {
       if (record.procedure == kModalProcedure && record.ended) return true;
     }
     return false;

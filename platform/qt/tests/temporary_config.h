@@ -1,8 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,18 +7,16 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/temp_directory.h"
+
 namespace qtdisplay::testing {
 
 // A configuration folder of the test's own: XDG_CONFIG_HOME names a fresh temporary folder while
 // it lives, and names again what it named before when it goes.
 class TemporaryConfig {
  public:
-  TemporaryConfig()
-      : home_(std::filesystem::path(::testing::TempDir()) /
-              ("tobri-config-" + std::to_string(getpid()) + "-" + std::to_string(counter_++))) {
+  TemporaryConfig() {
     if (const char* saved = std::getenv("XDG_CONFIG_HOME")) saved_ = saved;
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
   }
   ~TemporaryConfig() {
@@ -30,8 +25,6 @@ class TemporaryConfig {
     } else {
       unsetenv("XDG_CONFIG_HOME");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
   }
   TemporaryConfig(const TemporaryConfig&) = delete;
   TemporaryConfig& operator=(const TemporaryConfig&) = delete;
@@ -48,8 +41,8 @@ class TemporaryConfig {
   }
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path home_;
+  test_support::TempDirectory temp_;
+  const std::filesystem::path home_ = temp_.Path();
   std::optional<std::string> saved_;
 };
 

@@ -18,33 +18,8 @@ using rt::StandardAction;
 // Test windows are not about stacks: they get room to spare in every build.
 constexpr std::size_t kStack = 1 << 20;
 
-using Handler = std::function<void(const rt::Event&, Record&)>;
-
-void Loop(rt::Window& window, Log& log, const Handler& handle) {
-  for (;;) {
-    const rt::Event& event = window.NextEvent();
-    Record record;
-    record.procedure = window.Procedure();
-    record.thread = rt::ThisThread();
-    record.event = event;
-    if (handle) handle(event, record);
-    log.Add(record);
-    if (event.code == rt::event::CloseWindow || event.code == rt::event::CloseDown) break;
-    window.Display();
-  }
-  window.Close();
-}
-
-void Ended(Log& log, std::string_view procedure) {
-  Record record;
-  record.procedure = procedure;
-  record.thread = rt::ThisThread();
-  record.ended = true;
-  log.Add(record);
-}
-
-void RunEvery(Log& log) {
-  rt::Queue<TestRow> rows;
+void RunEvery(WindowLog& log) {
+  rt::Queue<TreeRow> rows;
   const std::vector<std::pair<const char*, long>> tree = {
       {"Administraci\xF3n", -1}, {"Instalaci\xF3n de Archivos", 2}, {"Compa\xF1\xED" "as de Acceso", 2},
       {"N\xF3mina", 1},          {"Empleados", 2},                  {"Altas", 3},
@@ -52,7 +27,7 @@ void RunEvery(Log& log) {
       {"Solicitudes", 3},        {"Abonos", 3},                     {"Reportes", 1},
       {"Mensuales", 2},          {"Anuales", 2},                    {"Ayuda", 1}};
   for (const auto& [text, level] : tree) {
-    rows.Buffer() = TestRow{.text = text};
+    rows.Buffer() = TreeRow{.text = text};
     rows.Buffer().level = level;
     rows.Append();
   }
@@ -61,7 +36,7 @@ void RunEvery(Log& log) {
   rows.Row(5).colours[1] = 0xC0FFFF;
   rows.Row(5).colours[2] = 0xFFFFFF;
   rows.Row(5).colours[3] = 0x000080;
-  rt::QueueBinding<TestRow> binding(rows);
+  rt::QueueBinding<TreeRow> binding(rows);
   rt::FixedText<255> find;
   std::uint8_t exact = 0;
 
@@ -73,7 +48,7 @@ void RunEvery(Log& log) {
   window.Alert(rt::key::AltF12);
   window.Open();
   window.Focus(kFind);
-  Loop(window, log, [&](const rt::Event& event, Record& record) {
+  test_support::RunLoop(window, log, [&](const rt::Event& event, WindowRecord& record) {
     record.selected = window.Selected(kTree);
     record.find = find.Str();
     if (event.row >= 1 && rows.Holds(static_cast<std::size_t>(event.row))) {
@@ -86,51 +61,15 @@ void RunEvery(Log& log) {
     }
     if (event.field == kSelectFifth) window.Select(kTree, 5);
   });
-  Ended(log, kEveryProcedure);
 }
 
-void RunModal(Log& log) {
+void RunModal(WindowLog& log) {
   rt::Window window(ModalWindow(), std::string(kModalProcedure));
   window.Open();
-  Loop(window, log, {});
-  Ended(log, kModalProcedure);
+  test_support::RunLoop(window, log);
 }
 
 }  // namespace
-
-rt::FieldValue GetField(const TestRow& row, int field_index) {
-  if (field_index == 0) return row.text;
-  if (field_index >= 1 && field_index <= 4) return row.colours[field_index - 1];
-  if (field_index == 5) return row.icon;
-  return row.level;
-}
-
-void SetField(TestRow& row, int field_index, long value) {
-  if (field_index >= 1 && field_index <= 4) row.colours[field_index - 1] = value;
-  if (field_index == 5) row.icon = value;
-  if (field_index == 6) row.level = value;
-}
-
-void Log::Add(Record record) {
-  std::lock_guard lock(mutex_);
-  records_.push_back(std::move(record));
-}
-
-std::vector<Record> Log::Records() const {
-  std::lock_guard lock(mutex_);
-  return records_;
-}
-
-std::vector<Record> Log::Find(std::string_view procedure, int code, int field) const {
-  std::vector<Record> found;
-  for (const Record& record : Records()) {
-    if (record.procedure == procedure && !record.ended && record.event.code == code &&
-        (field == -1 || record.event.field == field)) {
-      found.push_back(record);
-    }
-  }
-  return found;
-}
 
 rt::WindowDefinition TestFrame() {
   rt::WindowDefinition frame;
@@ -217,7 +156,7 @@ rt::WindowDefinition ModalWindow() {
   return window;
 }
 
-int RunFrame(Log& log) {
+int RunFrame(WindowLog& log) {
   rt::Window window(TestFrame(), std::string(kFrameProcedure));
   window.Open();
   window.SetStatusText(0, "Listo");
@@ -225,12 +164,11 @@ int RunFrame(Log& log) {
   window.SetHidden(kHiddenEntry, true);
   window.Display();
   rt::Start(kEveryProcedure, [&log] { RunEvery(log); }, kStack);
-  Loop(window, log, [&](const rt::Event& event, Record&) {
+  test_support::RunLoop(window, log, [&](const rt::Event& event, WindowRecord&) {
     if (event.code != rt::event::Accepted) return;
     if (event.field == kAnother) rt::Start(kEveryProcedure, [&log] { RunEvery(log); }, kStack);
     if (event.field == kModal) rt::Start(kModalProcedure, [&log] { RunModal(log); }, kStack);
   });
-  Ended(log, kFrameProcedure);
   return 0;
 }
 

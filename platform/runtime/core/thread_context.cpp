@@ -1,5 +1,6 @@
 #include "platform/runtime/core/thread_context.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace rt {
@@ -30,8 +31,7 @@ void ThreadContext::PushNotification(const NotificationRecord& record) {
 void ThreadContext::PushTimerTick(WindowId window) {
   {
     std::lock_guard lock(mutex_);
-    if (timer_pending_) return;
-    timer_pending_ = true;
+    if (!timers_pending_.insert(window).second) return;
   }
   QueueItem item;
   item.kind = QueueItem::Kind::Timer;
@@ -86,7 +86,7 @@ bool ThreadContext::Pop(QueueItem& item) {
   if (closing_) return false;
   item = std::move(items_.front());
   items_.pop_front();
-  if (item.kind == QueueItem::Kind::Timer) timer_pending_ = false;
+  if (item.kind == QueueItem::Kind::Timer) timers_pending_.erase(item.window);
   return true;
 }
 
@@ -98,7 +98,19 @@ bool ThreadContext::TakeNotification(NotificationRecord& record) {
   return true;
 }
 
-void ThreadContext::Defer(QueueItem item) { deferred_.push_back(std::move(item)); }
+void ThreadContext::Defer(QueueItem item) {
+  if (item.kind == QueueItem::Kind::Timer) {
+    {
+      std::lock_guard lock(mutex_);
+      timers_pending_.insert(item.window);
+    }
+    const auto same_window = [&](const QueueItem& kept) {
+      return kept.kind == QueueItem::Kind::Timer && kept.window == item.window;
+    };
+    if (std::any_of(deferred_.begin(), deferred_.end(), same_window)) return;
+  }
+  deferred_.push_back(std::move(item));
+}
 
 void ThreadContext::Redeliver() {
   if (deferred_.empty()) return;

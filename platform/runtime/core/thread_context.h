@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/runtime/core/event.h"
@@ -40,7 +41,7 @@ class ThreadContext {
   // Any thread; never blocks beyond the queue's lock.
   void Push(QueueItem item);
   void PushNotification(const NotificationRecord& record);
-  // A timer tick is queued at most once until the thread takes it.
+  // A window's timer tick is queued at most once until its window takes it.
   void PushTimerTick(WindowId window);
   // Sticky: from now on every wait of this thread ends in a close-down, and its close waker, when it
   // has one, is called on the requesting thread.
@@ -51,6 +52,7 @@ class ThreadContext {
   bool Pop(QueueItem& item);
   bool TakeNotification(NotificationRecord& record);
   // Items kept back for a window that is not the thread's top window (an owner under a modal window).
+  // A kept-back timer tick stays its window's pending tick.
   void Defer(QueueItem item);
   void Redeliver();
   std::deque<int>& Keyboard() { return keyboard_; }
@@ -70,7 +72,7 @@ class ThreadContext {
   std::deque<QueueItem> items_;
   std::deque<NotificationRecord> notifications_;
   bool waiting_ = false;
-  bool timer_pending_ = false;
+  std::set<WindowId> timers_pending_;
   bool closing_ = false;
   std::function<void()> close_waker_;
   bool waker_running_ = false;

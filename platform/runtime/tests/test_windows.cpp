@@ -2,19 +2,6 @@
 
 namespace rt::testing {
 
-FieldValue GetField(const TreeRow& row, int field_index) {
-  if (field_index == 0) return std::string(row.text.Trimmed());
-  if (field_index >= 1 && field_index <= 4) return row.colours[field_index - 1];
-  if (field_index == 5) return row.icon;
-  return row.level;
-}
-
-void SetField(TreeRow& row, int field_index, long value) {
-  if (field_index >= 1 && field_index <= 4) row.colours[field_index - 1] = value;
-  if (field_index == 5) row.icon = value;
-  if (field_index == 6) row.level = value;
-}
-
 WindowDefinition EveryControlWindow() {
   WindowDefinition window;
   window.label = "TEST$every";
@@ -55,34 +42,6 @@ WindowDefinition FrameWindow() {
                  {.field = kExit, .name = "?Exit", .text = "E&xit", .action = StandardAction::Close}}},
   };
   return window;
-}
-
-void EventLog::Add(const Event& event) {
-  std::lock_guard lock(mutex_);
-  events_.push_back(event);
-}
-
-std::vector<Event> EventLog::Events() const {
-  std::lock_guard lock(mutex_);
-  return events_;
-}
-
-std::vector<int> EventLog::Codes() const {
-  std::lock_guard lock(mutex_);
-  std::vector<int> codes;
-  for (const auto& event : events_) codes.push_back(event.code);
-  return codes;
-}
-
-void RunLoop(Window& window, EventLog& log, const std::function<void(const Event&)>& handle) {
-  for (;;) {
-    const Event& event = window.NextEvent();
-    log.Add(event);
-    if (handle) handle(event);
-    if (event.code == event::CloseWindow || event.code == event::CloseDown) break;
-    window.Display();
-  }
-  window.Close();
 }
 
 }  // namespace rt::testing

@@ -1,14 +1,12 @@
 #include "platform/runtime/core/trace.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -16,28 +14,17 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/headless/headless_program.h"
 #include "platform/runtime/tests/test_windows.h"
+#include "platform/testing/table_rows.h"
+#include "platform/testing/trace_capture.h"
 
 namespace rt {
 namespace {
 
+using test_support::PrintTo;
+
 class TraceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = ::testing::TempDir() + "trace-" + std::to_string(getpid()) + ".txt";
-    std::remove(path_.c_str());
-    setenv("TOBRI_TRACE", path_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TOBRI_TRACE");
-    std::remove(path_.c_str());
-  }
-  std::string Read() const {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string path_;
+  test_support::TraceCapture trace_;
 };
 
 TEST_F(TraceTest, WritesOneLinePerRuntimeEventWithTimeAndThread) {
@@ -53,7 +40,7 @@ TEST_F(TraceTest, WritesOneLinePerRuntimeEventWithTimeAndThread) {
     return 0;
   });
   program.Join();
-  const std::string trace = Read();
+  const std::string trace = trace_.Text();
   for (const char* expected :
        {R"(\d+ 1 thread start 2 Test:Child 25000\n)", R"(\d+ 2 window open Test:Child\n)",
         R"(\d+ 2 notify 1 0 -> 1\n)", R"(\d+ 2 window close Test:Child\n)", R"(\d+ 2 thread end 2\n)",
@@ -67,7 +54,7 @@ TEST_F(TraceTest, WithoutTheVariableNothingIsWritten) {
   unsetenv("TOBRI_TRACE");
   HeadlessProgram program([] { return Start("Test:Quiet", [] {}, 25000) > 0 ? 0 : 1; });
   EXPECT_EQ(program.Join(), 0);
-  EXPECT_FALSE(std::ifstream(path_).good());
+  EXPECT_FALSE(std::filesystem::exists(trace_.File()));
 }
 
 struct EscapeCase {
@@ -75,8 +62,6 @@ struct EscapeCase {
   std::string value;
   std::string written;
 };
-
-void PrintTo(const EscapeCase& row, std::ostream* out) { *out << row.name; }
 
 class TraceEscapeTest : public TraceTest, public ::testing::WithParamInterface<EscapeCase> {};
 
@@ -86,7 +71,7 @@ TEST_P(TraceEscapeTest, WritesEachEventOnOneLine) {
   trace::Open();
   trace::Write("security LEERSCC", std::string_view(GetParam().value), "-> S");
   trace::Close();
-  const std::string trace = Read();
+  const std::string trace = trace_.Text();
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
   const std::string words = "security LEERSCC " + GetParam().written + " -> S\n";
   ASSERT_GT(trace.size(), words.size()) << trace;
@@ -116,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"OtherControlBytes", "\x01\x1B[2J\x1F", "\\x01\\x1b[2J\\x1f"},
                       EscapeCase{"Backslash", "C:\\TOBRI", "C:\\\\TOBRI"},
                       EscapeCase{"BackslashThenN", "a\\n", "a\\\\n"}),
-    [](const ::testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace rt

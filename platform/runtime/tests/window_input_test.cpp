@@ -9,6 +9,7 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/headless/headless_program.h"
 #include "platform/runtime/tests/test_windows.h"
+#include "platform/runtime/text/fixed_text.h"
 
 namespace rt {
 namespace {
@@ -28,12 +29,12 @@ class WindowInputTest : public ::testing::Test {
       window.Alert(key::AltF12);
       for (const auto& [text, level] : {std::pair{"Section", -1L}, {"Option", 2L}, {"Other", 2L},
                                         {"Second", 1L}}) {
-        rows_.Buffer().text.Set(text);
+        rows_.Buffer().text = text;
         rows_.Buffer().level = level;
         rows_.Append();
       }
       window.Open();
-      RunLoop(window, log_, [&](const Event& event) {
+      RunLoop(window, log_, [&](const Event& event, WindowRecord&) {
         if (event.code == event::Accepted && event.field == kButton) {
           window.Select(kTree, 2);
           window.SetDisabled(kEntry, true);
@@ -57,7 +58,7 @@ class WindowInputTest : public ::testing::Test {
 
   std::unique_ptr<HeadlessProgram> program_;
   WindowId window_ = 0;
-  EventLog log_;
+  WindowLog log_;
   FixedText<255> find_;
   std::uint8_t exact_ = 0;
   Queue<TreeRow> rows_;
@@ -167,11 +168,11 @@ TEST_F(WindowInputTest, ResizingTellsTheWindowItsNewSize) {
 }
 
 TEST(WindowMenu, StandardActionsGoToTheDisplayAndCommandsToTheWindow) {
-  EventLog log;
+  WindowLog log;
   HeadlessProgram program([&] {
     Window frame(FrameWindow(), "Test:Frame");
     frame.Open();
-    RunLoop(frame, log, [&](const Event& event) {
+    RunLoop(frame, log, [&](const Event& event, WindowRecord&) {
       if (event.code == event::Accepted && event.field == kCommand) frame.SetDisabled(kCommand, true);
     });
     return 0;

@@ -14,8 +14,9 @@
 namespace rt {
 namespace {
 
-using testing::EventLog;
+using testing::WindowLog;
 using testing::RunLoop;
+using testing::WindowRecord;
 
 constexpr int kShowAgain = 99999;
 
@@ -36,7 +37,7 @@ class WindowThreadsTest : public ::testing::Test {
       Window frame(testing::FrameWindow(), "Test:Frame");
       frame.Open();
       const ThreadNumber child = Start("Test:Child", [this] { ChildWindow(); }, 25000);
-      RunLoop(frame, frame_log_, [&](const Event& event) {
+      RunLoop(frame, frame_log_, [&](const Event& event, WindowRecord&) {
         int code = 0;
         ThreadNumber from = 0;
         long parameter = 0;
@@ -53,7 +54,7 @@ class WindowThreadsTest : public ::testing::Test {
     Window window(testing::EveryControlWindow(), "Test:Child");
     window.Open();
     Notify(1, 1, 0);
-    RunLoop(window, child_log_, [&](const Event& event) {
+    RunLoop(window, child_log_, [&](const Event& event, WindowRecord&) {
       if (event.code == kShowAgain) Notify(2, 1, 77);
       if (event.code == event::Accepted && event.field == testing::kButton) {
         answer_ = Message("Save?|Really", "Question", MessageIcon::Question, button::Yes | button::No,
@@ -77,8 +78,8 @@ class WindowThreadsTest : public ::testing::Test {
   WindowId WindowOf(const char* procedure) { return program_->FindWindow(procedure).value_or(0); }
 
   std::unique_ptr<HeadlessProgram> program_;
-  EventLog frame_log_;
-  EventLog child_log_;
+  WindowLog frame_log_;
+  WindowLog child_log_;
   std::mutex mutex_;
   std::vector<Notified> notified_;
   unsigned answer_ = 0;
@@ -136,7 +137,7 @@ TEST_F(WindowThreadsTest, TheKeyboardBufferFeedsTheNextEventsKeyCode) {
 }
 
 TEST(WindowTimer, TicksWhenItsPeriodHasPassedAndMergesLateTicks) {
-  EventLog log;
+  WindowLog log;
   HeadlessProgram program([&] {
     Window window(testing::FrameWindow(), "Test:Timed");
     window.SetTimer(50);

@@ -8,22 +8,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/table_rows.h"
+#include "platform/testing/temp_directory.h"
+
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
 class DesktopSettingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::path(::testing::TempDir()) / ("desktop-" + std::to_string(getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(home_);
-  }
+  void SetUp() override { setenv("XDG_CONFIG_HOME", home_.c_str(), 1); }
+  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
   fs::path File() const { return home_ / "tobri" / "desktop.ini"; }
   void Write(const std::string& text) const {
     fs::create_directories(File().parent_path());
@@ -34,7 +31,8 @@ class DesktopSettingTest : public ::testing::Test {
     text << std::ifstream(File()).rdbuf();
     return text.str();
   }
-  fs::path home_;
+  test_support::TempDirectory temp_;
+  const fs::path home_ = temp_.Path();
 };
 
 struct GetCase {
@@ -70,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"LeftOffByAnEndedProcessKnownByNumberOnly",
                               "DragFullWindows=0\nSwitchedOffBy=999999999\n", 1, 1},
                       GetCase{"NotANumber", "DragFullWindows=yes\n", 0, 7}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST_F(DesktopSettingTest, FlagsThreeWriteTheProfileKeepingTheOtherLines) {
   Write("[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=1\n");

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/testing/table_rows.h"
 #include "suite/admin/tests/tool_runner.h"
 
 namespace admin {
 namespace {
+
+using test_support::PrintTo;
 
 using testing::RunAdmin;
 
@@ -156,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 2,
                 "not 'a?b?[2J'"}),
-    [](const ::testing::TestParamInfo<BadCall>& row) { return row.param.name; });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace admin

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 using AccessTest = testing::SampleStoreTest;
 
@@ -165,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return s.SetControlRule({"NOMINA", "X", "?B", "USR", "1", "DS"});
                      },
                      "a restriction is one character, a visibility one character or none"}),
-    [](const ::testing::TestParamInfo<RefusedWrite>& row) { return row.param.name; });
+    test_support::RowName);
 
 TEST_F(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {
   std::vector<UserEntry> users;

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -79,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    testing::DamageLastPage(f);
                  },
                  "it is damaged", OpenFault::Damaged}),
-    [](const ::testing::TestParamInfo<BadStore>& row) { return row.param.name; });
+    test_support::RowName);
 
 TEST(BadStore, AFileThatIsNotADatabaseIsLeftAsItWas) {
   testing::TempDirectory directory;

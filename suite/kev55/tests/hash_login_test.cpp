@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "platform/testing/read_only_files.h"
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using testing::kAdminPassword;
@@ -53,8 +56,6 @@ struct StoredHash {
   const char* reason;
 };
 
-void PrintTo(const StoredHash& row, std::ostream* out) { *out << row.name; }
-
 class OutOfBoundsHashTest : public testing::SampleStoreTest,
                             public ::testing::WithParamInterface<StoredHash> {};
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredHash{"ThePasswordInTheClear", [] { return std::string(kAdminPassword); },
                    "out of bounds: not an Argon2id hash of version 19 in the form the store "
                    "writes"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 using HashRenewalTest = testing::SampleStoreTest;
 
@@ -115,8 +116,6 @@ struct Unwritable {
   bool read_only;  // otherwise another program holds the store's write lock
   const char* note;
 };
-
-void PrintTo(const Unwritable& row, std::ostream* out) { *out << row.name; }
 
 class UnwritableRenewalTest : public testing::SampleStoreTest,
                               public ::testing::WithParamInterface<Unwritable> {
@@ -154,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Unwritable{"Locked", false, "password hash not renewed: could not start the change: "},
         Unwritable{"ReadOnly", true, "password hash not renewed: the store is read-only"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace kev55

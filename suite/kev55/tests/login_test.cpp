@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 using testing::kAdminPassword;
 using testing::kClerkPassword;
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLogin{"WrongGroup", "admin", kAdminPassword, "01", "USR"},
                       RefusedLogin{"GroupInAnotherCase", "admin", kAdminPassword, "01", "adm"},
                       RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""}),
-    [](const ::testing::TestParamInfo<RefusedLogin>& row) { return row.param.name; });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace kev55

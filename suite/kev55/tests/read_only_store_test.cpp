@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/testing/read_only_files.h"
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -72,9 +75,7 @@ TEST_P(ReadOnlyStoreTest, OpensForReadingAndRefusesEveryWriteAsReadOnly) {
 INSTANTIATE_TEST_SUITE_P(Store, ReadOnlyStoreTest,
                          ::testing::Values(ReadOnlyLayout{"FileAlone", false},
                                            ReadOnlyLayout{"FileWithItsWalFiles", true}),
-                         [](const ::testing::TestParamInfo<ReadOnlyLayout>& row) {
-                           return row.param.name;
-                         });
+                         test_support::RowName);
 
 TEST(ReadOnlyFolder, AStoreWhoseWalFilesCannotBeMadeIsRefusedWithTheReason) {
   testing::TempDirectory directory;

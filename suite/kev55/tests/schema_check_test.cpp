@@ -5,11 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/store_schema.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -63,8 +66,6 @@ struct Layout {
   int format = schema::kVersion;
 };
 
-void PrintTo(const Layout& row, std::ostream* out) { *out << row.name; }
-
 class AlteredSchemaTest : public ::testing::TestWithParam<Layout> {
  protected:
   testing::TempDirectory directory_;
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                kTables + "CREATE TRIGGER kept AFTER INSERT ON users BEGIN SELECT 1; END;"},
         Layout{"ATableMissing", kFormat1Tables},
         Layout{"Format1WithoutItsChecks", WithoutChecks(kFormat1Tables), 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(AlteredSchema, AStoreOfFormat1WithoutItsChecksIsLeftAtFormat1) {
   testing::TempDirectory directory;
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Schemas, OwnSchemaTest,
                                            Layout{"LaidOutOtherwise", Reflowed(kTables)},
                                            Layout{"OfFormat1LaidOutOtherwise",
                                                   Reflowed(kFormat1Tables), 1}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         test_support::RowName);
 
 }  // namespace
 }  // namespace kev55

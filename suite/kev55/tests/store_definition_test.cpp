@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRegistration{"UnknownApplication",
                             {"CONTAB", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
                             "no such application"}),
-    [](const ::testing::TestParamInfo<RefusedRegistration>& row) { return row.param.name; });
+    test_support::RowName);
 
 TEST_F(StoreDefinitionTest, GroupsAreThoseOfUsersAndOfRulesSortedOnce) {
   ASSERT_TRUE(store_->AddUser({"zoe", "INV  "}, "zoe", HashCost::TestOnly).Ok());
@@ -240,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSave{"VisibilityWithoutRestriction", "NOMINA", "Tobri:TreeApp", "0",
                     {"", "", "?Aceptar", "USR", "", "D"},
                     "a restriction is one character, a visibility one character or none"}),
-    [](const ::testing::TestParamInfo<RefusedSave>& row) { return row.param.name; });
+    test_support::RowName);
 
 TEST_F(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHasGone) {
   const ControlRuleEntry rules[] = {{"", "", "?Boton1", "USR", "2", ""}};

@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/stored_hash.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 // A salt of 16 bytes and a hash of 32, in standard base64 without padding, as libsodium writes
 // them.
@@ -23,8 +26,6 @@ struct Unreadable {
   const char* name;
   std::string hash;
 };
-
-void PrintTo(const Unreadable& row, std::ostream* out) { *out << row.name; }
 
 class UnreadableHashTest : public ::testing::TestWithParam<Unreadable> {};
 
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"HashOf16Bytes", Hash("m=65536,t=2,p=1", kSalt, "AAAAAAAAAAAAAAAAAAAAAA")},
         Unreadable{"HashOf33Bytes", Hash("m=65536,t=2,p=1", kSalt, std::string(44, 'A'))},
         Unreadable{"TrailingLineEnd", Hash("m=65536,t=2,p=1") + "\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 struct Judged {
   const char* name;
@@ -72,8 +73,6 @@ struct Judged {
   HashStanding standing;
   const char* reason;
 };
-
-void PrintTo(const Judged& row, std::ostream* out) { *out << row.name; }
 
 class StoredHashTest : public ::testing::TestWithParam<Judged> {};
 
@@ -111,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Judged{"Today", "m=65536,t=2,p=1", kCurrent, ""},
                       Judged{"AboveToday", "m=131072,t=3,p=1", kCurrent, ""},
                       Judged{"TheMostTheBoundsAllow", "m=1048576,t=10,p=1", kCurrent, ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(StoredHash, ReadsTheParametersOfAHashInTheStoresForm) {
   EXPECT_EQ(ReadHashParameters(Hash("m=65536,t=2,p=1")), (HashParameters{65536, 2, 1}));

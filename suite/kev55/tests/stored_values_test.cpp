@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 
@@ -23,8 +26,6 @@ struct OutOfRange {
   const char* name;
   const char* update;
 };
-
-void PrintTo(const OutOfRange& row, std::ostream* out) { *out << row.name; }
 
 class OutOfRangeRightsTest : public testing::SampleStoreTest,
                              public ::testing::WithParamInterface<OutOfRange> {};
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"DeleteNegative", "UPDATE grants SET can_delete = -1 WHERE user_name = 'admin'"},
         OutOfRange{"ViewOnlyHuge",
                    "UPDATE grants SET view_only = 9223372036854775807 WHERE user_name = 'admin'"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 class OutOfRangeUserValueTest : public testing::SampleStoreTest,
                                 public ::testing::WithParamInterface<OutOfRange> {};
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"Wallpaper300", "UPDATE users SET wallpaper = 300 WHERE name = 'admin'"},
         OutOfRange{"WallpaperNegative", "UPDATE users SET wallpaper = -1 WHERE name = 'admin'"},
         OutOfRange{"TimerNegative", "UPDATE users SET timer = -5 WHERE name = 'admin'"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace kev55

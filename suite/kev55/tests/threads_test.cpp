@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "suite/kev55/tests/small_stack_thread.h"
+#include "platform/testing/small_stack_thread.h"
 #include "suite/kev55/tests/store_fixture.h"
-
-#ifndef TOBRI_STACK_SCALE
-#define TOBRI_STACK_SCALE 1
-#endif
 
 namespace kev55 {
 namespace {
 
+using test_support::SmallStackThread;
+
+// The stack that the program gives the threads which call the security functions.
+constexpr std::size_t kWindowStackBytes = 25000;
 // A window thread may use three quarters of its stack; the security calls are a small part of it.
-constexpr std::size_t kLookupStackBudget = testing::kWindowStackBytes * 3 / 4 * TOBRI_STACK_SCALE;
+constexpr std::size_t kLookupStackBudget = test_support::AllowedStackUse(kWindowStackBytes);
 
 class ThreadsTest : public testing::SampleStoreTest {
  protected:
@@ -41,15 +41,15 @@ TEST_F(ThreadsTest, EightSmallStackThreadsAtOnceGetTheRightAnswers) {
   constexpr int kThreads = 8;
   constexpr int kRounds = 5;
   std::atomic<int> wrong{0};
-  std::vector<std::unique_ptr<testing::SmallStackThread>> threads;
+  std::vector<std::unique_ptr<SmallStackThread>> threads;
   for (int i = 0; i < kThreads; ++i) {
-    threads.push_back(std::make_unique<testing::SmallStackThread>([&] {
+    threads.push_back(std::make_unique<SmallStackThread>(kWindowStackBytes, [&] {
       for (int round = 0; round < kRounds; ++round) wrong += WrongAnswers();
     }));
     ASSERT_TRUE(threads.back()->Started());
   }
   for (auto& thread : threads) {
-    EXPECT_LE(thread->Join(), kLookupStackBudget);
+    EXPECT_LE(thread->Join().used_bytes, kLookupStackBudget);
   }
   EXPECT_EQ(wrong.load(), 0);
 }
@@ -62,7 +62,7 @@ TEST_F(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
   std::vector<std::string> groups;
   std::vector<GrantEntry> grants;
   std::vector<ControlRuleEntry> rules_read;
-  testing::SmallStackThread thread([&] {
+  SmallStackThread thread(kWindowStackBytes, [&] {
     wrong = WrongAnswers();
     const ControlRuleEntry rules[] = {{"NOMINA", "Tobri:TreeApp", "?Lista", "USR", "1", "S"}};
     statuses.push_back(store_->SetControlRules(rules));
@@ -76,7 +76,7 @@ TEST_F(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
     statuses.push_back(store_->ControlRulesOf("NOMINA", "Tobri:TreeApp", rules_read));
   });
   ASSERT_TRUE(thread.Started());
-  const std::size_t used = thread.Join();
+  const std::size_t used = thread.Join().used_bytes;
   EXPECT_EQ(wrong, 0);
   ASSERT_EQ(statuses.size(), 6u);
   for (const Status& status : statuses) EXPECT_TRUE(status.Ok()) << status.Error();

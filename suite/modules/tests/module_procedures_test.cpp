@@ -112,7 +112,7 @@ TEST_P(ModuleProcedureTest, UsesAtMostThreeQuartersOfItsStack) {
   RecordProperty("stack_used_bytes", std::to_string(outcome.stack.used_bytes));
   EXPECT_FALSE(outcome.stack.reached_floor);
   EXPECT_GT(outcome.stack.used_bytes, 0u);
-  EXPECT_LE(outcome.stack.used_bytes, stack_probe::AllowedUse(ModuleRun::kStack))
+  EXPECT_LE(outcome.stack.used_bytes, test_support::AllowedStackUse(ModuleRun::kStack))
       << GetParam().procedure << " used " << outcome.stack.used_bytes << " bytes";
 }
 

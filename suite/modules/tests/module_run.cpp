@@ -71,7 +71,7 @@ rt::ThreadNumber ModuleRun::Start() {
 void ModuleRun::Probe(const std::function<void()>& procedure) {
   errors_.SetProcedureName(kStarterName);
   ProcedureOutcome outcome;
-  outcome.stack = stack_probe::Measure(procedure);
+  outcome.stack = test_support::MeasureStack(procedure);
   outcome.procedure_name_after = errors_.GetProcedureName();
   errors_.SetProcedureName();
   outcome_promise_.set_value(std::move(outcome));

@@ -11,13 +11,13 @@
 #include "platform/classlib/error_class.h"
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/headless/headless_program.h"
-#include "suite/modules/tests/stack_probe.h"
+#include "platform/testing/stack_meter.h"
 
 namespace modules::testing {
 
 // What a module procedure's thread reports once the procedure has returned.
 struct ProcedureOutcome {
-  stack_probe::StackUse stack;
+  test_support::StackUse stack;
   // The thread's procedure name in the error manager afterwards: the one its starter had set, when
   // the procedure withdrew its own.
   std::string procedure_name_after;

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "platform/testing/table_rows.h"
 #include "suite/qx55/store_problem_text.h"
 
 namespace qx55 {
 namespace {
+
+using test_support::PrintTo;
 
 using Kind = kev55::StoreProblem::Kind;
 using kev55::OpenFault;
@@ -18,8 +21,6 @@ struct Problem {
   OpenFault fault;
   const char* reason;
 };
-
-void PrintTo(const Problem& row, std::ostream* out) { *out << row.name; }
 
 class StoreProblemTextTest : public ::testing::TestWithParam<Problem> {};
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "No hay permiso para abrir el archivo datos\\security.db."},
         Problem{"Failed", Kind::Refused, OpenFault::Failed,
                 "El archivo datos\\security.db no se pudo abrir."}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(StoreProblemText, AFileNameCannotBreakTheMessageIntoLines) {
   const kev55::StoreProblem problem{Kind::Refused, OpenFault::Missing, "a|b\nc.db", "in English"};

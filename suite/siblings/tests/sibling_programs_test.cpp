@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/table_rows.h"
 #include "suite/siblings/tests/child_run.h"
 
 namespace siblings {
 namespace {
+
+using test_support::PrintTo;
 
 using testing::ChildResult;
 using testing::RunChild;
@@ -26,8 +29,6 @@ struct Program {
   const char* name;
   const char* subject;
 };
-
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 class SiblingProgramTest : public ::testing::TestWithParam<Program> {};
 

@@ -5,8 +5,12 @@
 #include <ostream>
 #include <string>
 
+#include "platform/testing/table_rows.h"
+
 namespace rt {
 namespace {
+
+using test_support::PrintTo;
 
 ColumnFormat ParseOrFail(std::string_view format) {
   const ListFormatResult result = ParseListFormat(format);
@@ -82,8 +86,6 @@ struct FieldCase {
   int tree_field;
 };
 
-void PrintTo(const FieldCase& row, std::ostream* out) { *out << row.name; }
-
 class ListFormatFieldsTest : public testing::TestWithParam<FieldCase> {};
 
 // Field order is fixed (text, colours, icon, tree) whatever order the modifiers are written in.
@@ -104,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFormatFieldsTest,
                                          FieldCase{"IconAndTree", "10LTI", 3, -1, 1, 2},
                                          FieldCase{"ColoursAndTree", "10LT*", 6, 1, -1, 5},
                                          FieldCase{"All", "10LTI*", 7, 1, 5, 6}),
-                         [](const testing::TestParamInfo<FieldCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         test_support::RowName);
 
 struct MalformedCase {
   const char* name;
@@ -114,8 +114,6 @@ struct MalformedCase {
   int position;
   const char* fault;
 };
-
-void PrintTo(const MalformedCase& row, std::ostream* out) { *out << row.name; }
 
 class MalformedListFormatTest : public testing::TestWithParam<MalformedCase> {};
 
@@ -156,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"RepeatedPicture", "88L@s1@@s2@", 8, "modifier '@' appears a second time"},
         MalformedCase{"TrailingBlank", "88L(2) ", 7, "unexpected ' '"},
         MalformedCase{"TrailingControlByte", std::string("88L\0", 4), 4, "unexpected byte 0x00"}),
-    [](const testing::TestParamInfo<MalformedCase>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace rt

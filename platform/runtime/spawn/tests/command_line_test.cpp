@@ -5,8 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/testing/table_rows.h"
+
 namespace rt {
 namespace {
+
+using test_support::PrintTo;
 
 struct SplitRow {
   const char* name;
@@ -34,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitRow{"LaterBlanksKept", "ZU.exe  a  b ", "ZU.exe", " a  b "},
         SplitRow{"QuotesKept", "ZU.exe \"a b\" 'c'", "ZU.exe", "\"a b\" 'c'"},
         SplitRow{"TrailingBlankOnly", "ZU.exe ", "ZU.exe", std::nullopt}),
-    [](const ::testing::TestParamInfo<SplitRow>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(SplitCommandLine, NamesNoProgramWhenEmptyOrBlank) {
   EXPECT_FALSE(SplitCommandLine("").has_value());

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/runtime/spawn/tests/temp_directory.h"
+#include "platform/testing/temp_directory.h"
 
 namespace rt {
 namespace {
@@ -26,7 +26,7 @@ class FindProgramTest : public ::testing::Test {
 
   fs::path Dir(const char* name) const { return temp_.Path() / name; }
 
-  testing::TempDirectory temp_;
+  test_support::TempDirectory temp_;
 };
 
 constexpr fs::perms kExecutable = fs::perms::owner_all;

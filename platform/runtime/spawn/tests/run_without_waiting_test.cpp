@@ -18,11 +18,15 @@
 #include <vector>
 
 #include "platform/runtime/spawn/program_lookup.h"
+#include "platform/runtime/spawn/tests/copy_program.h"
 #include "platform/runtime/spawn/tests/recorder_output.h"
-#include "platform/runtime/spawn/tests/temp_directory.h"
+#include "platform/testing/table_rows.h"
+#include "platform/testing/temp_directory.h"
 
 namespace rt {
 namespace {
+
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -67,7 +71,7 @@ class RunWithoutWaitingTest : public ::testing::Test {
     return output;
   }
 
-  testing::TempDirectory temp_;
+  test_support::TempDirectory temp_;
   const fs::path out_ = temp_.Path() / "recorded";
 
  private:
@@ -104,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"; rm -rf / | $(x) `backtick` \"q\" 'q' * > < & \\ ?"}},
         ArgumentRow{"Cp1252ArrivesAsUtf8", "argv_recorder Mu\xF1oz \x80 5",
                     {"Mu\xC3\xB1oz \xE2\x82\xAC 5"}}),
-    [](const ::testing::TestParamInfo<ArgumentRow>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST_F(RunWithoutWaitingTest, ProgramBesideTheExecutableIsRunByItsFullPath) {
   const RunOutcome outcome = RunWithoutWaiting("argv_recorder x");
@@ -264,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameRow{"Absolute", "/bin/true"},
                       NameRow{"DotDot", ".. x"},
                       NameRow{"Dot", ". x"}),
-    [](const ::testing::TestParamInfo<NameRow>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 }  // namespace
 }  // namespace rt

@@ -11,8 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/table_rows.h"
+
 namespace rt {
 namespace {
+
+using test_support::PrintTo;
 
 using namespace std::string_literals;
 
@@ -100,8 +104,6 @@ struct FromUtf8Case {
   std::string cp1252;
 };
 
-void PrintTo(const FromUtf8Case& row, std::ostream* out) { *out << row.name; }
-
 class Cp1252FromUtf8Test : public testing::TestWithParam<FromUtf8Case> {};
 
 TEST_P(Cp1252FromUtf8Test, Converts) {
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         FromUtf8Case{"Emoji", "\U0001F600!", "?!"},
         FromUtf8Case{"GreekLetter", "\u03B1\u03B2", "??"},
         FromUtf8Case{"UnrepresentableThenInvalid", "\u4E2D\xFF\u00E9", "??\xE9"}),
-    [](const testing::TestParamInfo<FromUtf8Case>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 std::string Utf8Of(char32_t code_point) {
   std::string utf8;
@@ -235,8 +237,6 @@ struct CutCase {
   std::string cut;
 };
 
-void PrintTo(const CutCase& row, std::ostream* out) { *out << row.name; }
-
 class CutUtf8Test : public testing::TestWithParam<CutCase> {};
 
 TEST_P(CutUtf8Test, Cuts) {
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                             2, "a\U0001F600"},
                     CutCase{"Zero", "\u00F1", 0, ""}, CutCase{"LongerThanText", "ab", 9, "ab"},
                     CutCase{"Empty", "", 3, ""}),
-    [](const testing::TestParamInfo<CutCase>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(CutUtf8Test, NeverEndsInsideASequence) {
   const std::string text = "a\u00F1\u20AC\U0001F600z\u00E9";
@@ -275,8 +275,6 @@ struct UpperCase {
   char upper;
 };
 
-void PrintTo(const UpperCase& row, std::ostream* out) { *out << row.name; }
-
 class UpperCp1252Test : public testing::TestWithParam<UpperCase> {};
 
 TEST_P(UpperCp1252Test, Folds) { EXPECT_EQ(UpperCp1252(GetParam().lower), GetParam().upper); }
@@ -293,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UpperCase{"Backquote", '`', '`'}, UpperCase{"Brace", '{', '{'},
                     UpperCase{"At", '@', '@'}, UpperCase{"Euro", '\x80', '\x80'},
                     UpperCase{"Nul", '\0', '\0'}),
-    [](const testing::TestParamInfo<UpperCase>& row) { return std::string(row.param.name); });
+    test_support::RowName);
 
 TEST(UpperCp1252Test, LeavesUpperCaseAloneAndIsStable) {
   for (int value = 0; value < 256; ++value) {

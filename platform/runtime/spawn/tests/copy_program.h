@@ -1,12 +1,8 @@
 #pragma once
 
-#include "platform/testing/temp_directory.h"
-
 #include <filesystem>
 
 namespace rt::testing {
-
-using test_support::TempDirectory;
 
 // Copies a program to `to` (creating its directory) and makes the copy executable.
 void CopyProgram(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -1,9 +1,4 @@
-#include "platform/runtime/spawn/tests/temp_directory.h"
-
-#include <stdlib.h>
-
-#include <string>
-#include <system_error>
+#include "platform/runtime/spawn/tests/copy_program.h"
 
 namespace rt::testing {
 

@@ -1,11 +1,11 @@
-#include "suite/modules/tests/stack_probe.h"
+#include "platform/testing/stack_meter.h"
 
 #include <pthread.h>
 
 #include <cstdint>
 #include <stdexcept>
 
-namespace stack_probe {
+namespace test_support {
 namespace {
 
 constexpr std::uint64_t kPattern = 0x5AA5C33CA55A3CC3ULL;
@@ -28,11 +28,13 @@ std::uintptr_t StackLowEnd() {
   return reinterpret_cast<std::uintptr_t>(low);
 }
 
-// Both walk memory below the stack pointer that no live object owns; the sanitizers would see that as
-// a fault of their own making, so these two are left uninstrumented.
-[[gnu::noinline, gnu::no_sanitize("address", "thread", "undefined")]] void Paint(std::uintptr_t floor) {
+// Both walk memory below the stack pointer that no live object owns; the sanitizers would see that
+// as a fault of their own making, so these two are left uninstrumented.
+[[gnu::noinline, gnu::no_sanitize("address", "thread", "undefined")]] void Paint(
+    std::uintptr_t floor) {
   volatile char here = 0;
-  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(&here) - kBelowFrame) & ~(kWord - 1);
+  const std::uintptr_t start =
+      (reinterpret_cast<std::uintptr_t>(&here) - kBelowFrame) & ~(kWord - 1);
   for (std::uintptr_t at = start; at >= floor; at -= kWord) {
     *reinterpret_cast<volatile std::uint64_t*>(at) = kPattern;
   }
@@ -47,7 +49,7 @@ std::uintptr_t StackLowEnd() {
 
 }  // namespace
 
-StackUse Measure(const std::function<void()>& procedure) {
+StackUse MeasureStack(const std::function<void()>& procedure) {
   const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   const std::uintptr_t floor = (StackLowEnd() + kFloorMargin + kWord - 1) & ~(kWord - 1);
   Paint(floor);
@@ -56,4 +58,4 @@ StackUse Measure(const std::function<void()>& procedure) {
   return StackUse{top - deepest, deepest <= floor};
 }
 
-}  // namespace stack_probe
+}  // namespace test_support

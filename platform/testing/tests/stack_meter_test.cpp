@@ -1,5 +1,5 @@
-// The probe itself: it must see a known use, and must not see use that is not there.
-#include "suite/modules/tests/stack_probe.h"
+// The stack meter itself: it must see a known use, and must not see use that is not there.
+#include "platform/testing/stack_meter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/headless/headless_program.h"
 
-namespace stack_probe {
+namespace test_support {
 namespace {
 
 constexpr std::size_t kStack = 25000;
@@ -24,24 +24,27 @@ volatile char sink = 0;
 StackUse MeasureOnASmallThread(void (*procedure)()) {
   std::promise<StackUse> use;
   rt::HeadlessProgram program([&] {
-    return rt::Start("Test:Probe", [&] { use.set_value(Measure(procedure)); }, kStack) != 0 ? 0 : 1;
+    return rt::Start(
+               "Test:Meter", [&] { use.set_value(MeasureStack(procedure)); }, kStack) != 0
+               ? 0
+               : 1;
   });
   EXPECT_EQ(program.Join(), 0);
   return use.get_future().get();
 }
 
-TEST(StackProbe, SeesABufferThatTheProcedureFilled) {
+TEST(StackMeter, SeesABufferThatTheProcedureFilled) {
   const StackUse use = MeasureOnASmallThread(&TouchesABuffer);
   EXPECT_FALSE(use.reached_floor);
   EXPECT_GE(use.used_bytes, kBuffer);
-  EXPECT_LT(use.used_bytes, kBuffer + 1024 * TOBRI_STACK_SCALE);
+  EXPECT_LT(use.used_bytes, kBuffer + 1024 * kStackScale);
 }
 
-TEST(StackProbe, SeesLittleForAProcedureThatDoesNothing) {
+TEST(StackMeter, SeesLittleForAProcedureThatDoesNothing) {
   const StackUse use = MeasureOnASmallThread([] {});
   EXPECT_FALSE(use.reached_floor);
-  EXPECT_LT(use.used_bytes, 1024u * TOBRI_STACK_SCALE);
+  EXPECT_LT(use.used_bytes, 1024u * kStackScale);
 }
 
 }  // namespace
-}  // namespace stack_probe
+}  // namespace test_support
