@@ -78,6 +78,7 @@ ProgramFixture::ProgramFixture() {
   previous_directory_ = fs::current_path();
   fs::current_path(directory_);
   setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (directory_ / "cache").c_str(), 1);
   setenv("TOBRI_TRACE", (directory_ / "trace.txt").c_str(), 1);
   WriteIni("[KEV55]\nStore=security.db\n");
   SetDragSetting(DragSetting::On);
@@ -87,6 +88,7 @@ ProgramFixture::~ProgramFixture() {
   if (program_) Finish();
   unsetenv("TOBRI_TRACE");
   unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_CACHE_HOME");
   fs::current_path(previous_directory_);
   std::error_code ignored;
   fs::remove_all(directory_, ignored);
