@@ -115,6 +115,26 @@ TEST_F(CheckedStoreTest, MalformedLinesAndAnotherStampOfTheStoreCostOnlyACheck) 
   EXPECT_TRUE(lines[1].ends_with("\t" + file_.string()));
 }
 
+// The administrator's check reads the file as it is now, whatever the opening found.
+TEST_F(CheckedStoreTest, TheFullCheckReportsDamageDoneAfterTheOpening) {
+  auto store = testing::OpenOrFail(file_);
+  ASSERT_TRUE(store);
+  std::vector<std::string> findings{"left from before"};
+  ASSERT_TRUE(store->CheckWhole(findings).Ok());
+  EXPECT_TRUE(findings.empty());
+  ASSERT_NO_FATAL_FAILURE(testing::DamageLastPage(file_));
+  // Another program's save makes the open store read the file afresh.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  (void)sqlite3_exec(db, "INSERT INTO companies (code, name, nit) VALUES ('03', 'Nueva', '1')",
+                     nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_TRUE(store->CheckWhole(findings).Ok());
+  EXPECT_FALSE(findings.empty());
+  store.reset();
+  EXPECT_EQ(SecurityStore::Open(file_).fault, OpenFault::Damaged);
+}
+
 struct UnusableRecord {
   const char* name;
   // Makes the record unusable, given the cache folder.
