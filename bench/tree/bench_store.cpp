@@ -48,6 +48,7 @@ StoreDirectory::StoreDirectory() : previous_directory_(fs::current_path()) { err
 StoreDirectory::~StoreDirectory() {
   std::error_code ignored;
   fs::current_path(previous_directory_, ignored);
+  unsetenv("XDG_CACHE_HOME");
   if (!directory_.empty()) fs::remove_all(directory_, ignored);
 }
 
@@ -58,6 +59,7 @@ std::string StoreDirectory::Make() {
   std::error_code error;
   fs::current_path(directory_, error);
   if (error) return "cannot work in " + directory_.string() + ": " + error.message();
+  setenv("XDG_CACHE_HOME", (directory_ / "cache").c_str(), 1);
   if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
   kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_ / "security.db");
   if (!opened.store) return opened.error;

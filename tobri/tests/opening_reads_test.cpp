@@ -22,7 +22,13 @@ struct Answers {
   std::uint8_t granted = 0;
   std::string flag;
   std::string rule;
+
+  friend bool operator==(const Answers&, const Answers&) = default;
 };
+
+void PrintTo(const Answers& answers, std::ostream* out) {
+  *out << int{answers.granted} << " \"" << answers.flag << "\" \"" << answers.rule << "\"";
+}
 
 Answers Ask() {
   return {kev55::O_VERIFI("admin", "NOMINA", "Jorva:BrwVSV"),
@@ -58,18 +64,10 @@ TEST(OpeningReads, TheLookupsOfOneOpeningDoNotSeeASaveMadeBetweenThem) {
   });
   program.Join();
 
-  EXPECT_EQ(first.granted, 1);
-  EXPECT_EQ(first.flag, "1");
-  EXPECT_EQ(first.rule, "1D");
-  EXPECT_EQ(during.granted, 1);
-  EXPECT_EQ(during.flag, "1");
-  EXPECT_EQ(during.rule, "1D");
-  EXPECT_EQ(outside.granted, 0);
-  EXPECT_EQ(outside.flag, "0");
-  EXPECT_EQ(outside.rule, "2D");
-  EXPECT_EQ(after.granted, 0);
-  EXPECT_EQ(after.flag, "0");
-  EXPECT_EQ(after.rule, "2D");
+  EXPECT_EQ(first, (Answers{1, "1", "1D"}));
+  EXPECT_EQ(during, first);
+  EXPECT_EQ(outside, (Answers{0, "0", "2D"})) << "the save is there";
+  EXPECT_EQ(after, outside);
 }
 
 // The demo store's cheap hash is made again at today's parameters by the first login, a change of
