@@ -22,6 +22,7 @@ class TreeController final : public classlib::WindowManager {
 
   // Expands every row; changes no selection and does not redisplay.
   void ExpandAll();
+  void HideTree();
 
  private:
   // Finds the next row, after the tree list's selection, whose text holds the find text (or is it,
