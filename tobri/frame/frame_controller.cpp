@@ -67,7 +67,7 @@ Level FrameController::Init() {
   resizer_.Init();
   AddItem(resizer_);
   SetAlerts();
-  data_.tree_thread = rt::Start("Tobri:TreeApp", &TreeApp, kProcedureStack);
+  data_.tree_thread = rt::Start("Tobri:TreeApp", &TreeApp, kTreeAppStack);
   return level;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/classlib/error_status_class.h"
+#include "platform/runtime/core/preparation.h"
 #include "platform/runtime/core/termination.h"
 #include "platform/runtime/core/trace.h"
 #include "tobri/frame/frame.h"
@@ -13,6 +14,7 @@
 #include "tobri/shell/drag_setting.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
+#include "tobri/tree/tree_app.h"
 
 namespace tobri {
 namespace {
@@ -70,6 +72,9 @@ int ProgramEntry(int argc, char** argv) { return RunProgram(argc, argv, &Frame);
 
 int RunProgram(int argc, char** argv, const std::function<void()>& frame) {
   KeepCommandLine(argc, argv);
+  // The tree window opens once the login is valid; what its first opening would make is made
+  // meanwhile.
+  rt::StartPreparation(kTreeAppStack, &PrepareTreeApp);
   DragSetting drag;
   rt::TerminationWatcher termination([&drag] { drag.Restore(); });
   Steps steps;
@@ -83,6 +88,7 @@ int RunProgram(int argc, char** argv, const std::function<void()>& frame) {
   for (const Library& library : kLibraries) steps.Run("a library's kill", library.kill);
   steps.Run("the drag setting's restore", [&drag] { drag.Restore(); });
   steps.Run("the services' kill", &KillServices);
+  rt::AwaitPreparation();
   const int code = steps.AnyFailed() ? 1 : 0;
   rt::trace::Write("exit", code);
   return code;

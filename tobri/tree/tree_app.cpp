@@ -21,4 +21,6 @@ void TreeApp() {
   GLOBALRESPONSE = static_cast<std::uint8_t>(controller.Run());
 }
 
+void PrepareTreeApp() { TreeWindow(); }
+
 }  // namespace tobri

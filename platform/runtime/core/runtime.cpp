@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/core/preparation.h"
 #include "platform/runtime/core/thread_context.h"
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
@@ -77,12 +78,14 @@ Runtime::Runtime(const RuntimeOptions& options)
   PrepareToRunPrograms();
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() { AwaitPreparation(); }
 
 Runtime* Runtime::Current() { return current_runtime; }
 
 ThreadNumber Runtime::Start(std::string_view procedure, std::function<void(std::string_view)> body,
                             std::size_t stack_bytes, std::string parameter) {
+  // The new thread is to find the stack and the arena that the preparation leaves behind.
+  AwaitPreparation();
   JoinFinished();
   std::lock_guard lock(registry_mutex_);
   if (refusing_starts_) return 0;
