@@ -48,12 +48,14 @@ StoreDirectory::StoreDirectory() : previous_directory_(fs::current_path()) { err
 StoreDirectory::~StoreDirectory() {
   std::error_code ignored;
   fs::current_path(previous_directory_, ignored);
+  unsetenv("XDG_CACHE_HOME");
 }
 
 std::string StoreDirectory::Make() {
   std::error_code error;
   fs::current_path(directory_.Path(), error);
   if (error) return "cannot work in " + directory_.Path().string() + ": " + error.message();
+  setenv("XDG_CACHE_HOME", (directory_.Path() / "cache").c_str(), 1);
   if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
   kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_.Path() / "security.db");
   if (!opened.store) return opened.error;

@@ -26,7 +26,8 @@ inline constexpr std::string_view kApplication = "NOMINA";
 // Makes a fresh temporary directory with TOBRI.INI ("[KEV55]\nStore=security.db\n") and the store,
 // in which "admin" may run the tree window and every option of the catalogue, and the tree window's
 // rules flag is on, so that the catalogue filters its rows. The process works in that directory
-// while the object lives; the directory is removed at the end.
+// while the object lives, with XDG_CACHE_HOME in it for the record of checked stores; the
+// directory is removed at the end.
 class StoreDirectory {
  public:
   StoreDirectory();

@@ -106,8 +106,12 @@ const std::vector<Command>& Commands() {
        {"store"},
        {},
        "check <store>",
-       "list the users whose password hashes are refused or out of date",
-       "Prints one user per line, tab-separated under a header line, with the reason: \"out of "
+       "check for damage and for refused or out-of-date password hashes",
+       "First reads every page and index of the store with the database's own full check: a "
+       "damaged store is reported with what the check found and ends with exit code 1 (every "
+       "other command runs the same check after its write, and the program then opens the store "
+       "without reading it whole until some program changes it). Then prints one user per line, "
+       "tab-separated under a header line, with the reason: \"out of "
        "bounds\" for a hash the program refuses to use, so that the user cannot log in (not "
        "Argon2id of version 19 in the store's form, memory outside 19 MiB to 1 GiB, passes "
        "outside 1 to 10 or one pass below 64 MiB, parallelism other than 1); \"below today's "

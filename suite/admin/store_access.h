@@ -13,4 +13,9 @@ std::unique_ptr<kev55::SecurityStore> OpenStore(const std::string& file);
 // Ends the command with the store's reason when the write or listing was not done.
 void Check(const kev55::Status& status);
 
+// Reads the whole store with the database's full check, and records it as checked when it is
+// sound, so that the program's next opening need not read it again. Ends the command with what the
+// check found when it is damaged; `after` says what was done before, for that message.
+void CheckWhole(kev55::SecurityStore& store, const std::string& file, std::string_view after = {});
+
 }  // namespace admin

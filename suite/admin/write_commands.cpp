@@ -15,12 +15,19 @@ std::string Stored(const std::string& utf8) { return rt::Cp1252FromUtf8(utf8); }
 
 const std::string kNone;
 
+// Every write is followed by the whole check, so that a damaged store shows at once and a sound one
+// opens for the program without its check.
+void CheckSaved(kev55::SecurityStore& store, const Arguments& arguments) {
+  CheckWhole(store, arguments.positional[0], "the change was saved, but the ");
+}
+
 }  // namespace
 
 void CreateStore(const Arguments& arguments) {
   const std::string& file = arguments.positional[0];
   kev55::OpenedStore created = kev55::SecurityStore::Create(file);
   if (!created.store) throw Failure(created.error);
+  CheckSaved(*created.store, arguments);
   std::cout << "created " << file << '\n';
 }
 
@@ -31,6 +38,7 @@ void AddCompany(const Arguments& arguments) {
                                Stored(arguments.Option("path", kNone)),
                                Stored(arguments.Option("library-path", kNone))};
   Check(store->AddCompany(company));
+  CheckSaved(*store, arguments);
   std::cout << "added company " << arguments.positional[1] << '\n';
 }
 
@@ -38,6 +46,7 @@ void AddApplication(const Arguments& arguments) {
   auto store = OpenStore(arguments.positional[0]);
   Check(store->AddApplication(
       {Stored(arguments.positional[1]), Stored(arguments.Option("version", kNone))}));
+  CheckSaved(*store, arguments);
   std::cout << "added application " << arguments.positional[1] << '\n';
 }
 
@@ -70,12 +79,14 @@ void AddUser(const Arguments& arguments) {
   const kev55::Status status = store->AddUser(user, password, kev55::HashCost::Interactive);
   kev55::Wipe(password);
   Check(status);
+  CheckSaved(*store, arguments);
   std::cout << "added user " << arguments.positional[1] << '\n';
 }
 
 void AllowCompany(const Arguments& arguments) {
   auto store = OpenStore(arguments.positional[0]);
   Check(store->AllowCompany(Stored(arguments.positional[1]), Stored(arguments.positional[2])));
+  CheckSaved(*store, arguments);
   std::cout << "user " << arguments.positional[1] << " may log in to company "
             << arguments.positional[2] << '\n';
 }
@@ -88,6 +99,7 @@ void GrantProcedure(const Arguments& arguments) {
   auto store = OpenStore(arguments.positional[0]);
   Check(store->SetGrant(Stored(arguments.positional[1]), Stored(arguments.positional[2]),
                         Stored(arguments.positional[3]), rights));
+  CheckSaved(*store, arguments);
   std::cout << "user " << arguments.positional[1] << " may run " << arguments.positional[3] << '\n';
 }
 
@@ -95,6 +107,7 @@ void SetRules(const Arguments& arguments) {
   auto store = OpenStore(arguments.positional[0]);
   Check(store->SetRulesFlag(Stored(arguments.positional[1]), Stored(arguments.positional[2]),
                             Stored(arguments.positional[3])));
+  CheckSaved(*store, arguments);
   std::cout << "rules flag of " << arguments.positional[2] << " set\n";
 }
 
@@ -105,6 +118,7 @@ void SetControlRule(const Arguments& arguments) {
       Stored(arguments.positional[3]), Stored(arguments.positional[4]),
       Stored(arguments.positional[5]), Stored(arguments.positional[6])};
   Check(store->SetControlRule(rule));
+  CheckSaved(*store, arguments);
   std::cout << "rule of control " << arguments.positional[3] << " set for group "
             << arguments.positional[4] << '\n';
 }

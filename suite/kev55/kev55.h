@@ -10,6 +10,7 @@
 #include "platform/runtime/text/fixed_text.h"
 #include "suite/kev55/security_store.h"
 #include "suite/kev55/store_problem.h"
+#include "suite/kev55/store_snapshot.h"
 
 // The suite's security library. Its store is named in TOBRI.INI, section [KEV55], key Store (a path
 // relative to the working directory). A store that cannot be opened refuses every login and grants
@@ -30,6 +31,22 @@ const StoreProblem* Problem();
 std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                        std::string_view company, std::string_view group,
                                        std::string_view application);
+
+// While it lives, the lookups below on the calling thread (O_VERIFI, LEERSPR, LEERSCC) read one
+// state of the store through one StoreSnapshot: a window holds one for its opening, so that its
+// procedure check, rules flag, option rows and control rules agree with each other whatever
+// another program saves meanwhile. One made while another lives on the thread leaves the lookups
+// to the first. Without a store it does nothing. Own thread only; it ends before Kill.
+class OpeningReads {
+ public:
+  OpeningReads();
+  ~OpeningReads();
+  OpeningReads(const OpeningReads&) = delete;
+  OpeningReads& operator=(const OpeningReads&) = delete;
+
+ private:
+  std::optional<StoreSnapshot> snapshot_;
+};
 
 // Non-zero when the user may run the procedure; leaves the user's rights on it in the login globals.
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure);

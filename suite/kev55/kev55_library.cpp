@@ -20,7 +20,27 @@ constinit modules::LibraryState state("KEV55");
 std::unique_ptr<SecurityStore> store;
 std::optional<StoreProblem> problem;
 
+// The snapshot of the calling thread's window opening, or null outside one.
+constinit thread_local const StoreSnapshot* opening = nullptr;
+
 std::string Answer(std::uint8_t answer) { return std::to_string(answer); }
+
+std::optional<Rights> GrantNow(std::string_view user, std::string_view application,
+                               std::string_view procedure) {
+  if (opening != nullptr) return opening->Grant(user, application, procedure);
+  return store ? store->Grant(user, application, procedure) : std::nullopt;
+}
+
+std::string RulesFlagNow(std::string_view application, std::string_view procedure) {
+  if (opening != nullptr) return opening->RulesFlag(application, procedure);
+  return store ? store->RulesFlag(application, procedure) : std::string();
+}
+
+std::string ControlRuleNow(std::string_view application, std::string_view procedure,
+                           std::string_view control, std::string_view group) {
+  if (opening != nullptr) return opening->ControlRule(application, procedure, control, group);
+  return store ? store->ControlRule(application, procedure, control, group) : std::string();
+}
 
 // The library's windows show and change who may do what: only a user who may define the security
 // of procedures gets them, whoever calls.
@@ -38,6 +58,9 @@ void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
   } else if (OpenedStore opened = SecurityStore::Open(file); opened.store) {
     store = std::move(opened.store);
     store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
+    rt::trace::Write(
+        "security store", file,
+        store->CheckedWholeAtOpen() ? "checked whole" : "unchanged since its last check");
   } else {
     problem = StoreProblem{StoreProblem::Kind::Refused, opened.fault, file, opened.error};
   }
@@ -61,8 +84,18 @@ std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view p
   return store->VerifyLogin(user, password, company, group, application);
 }
 
+OpeningReads::OpeningReads() {
+  if (opening != nullptr || !store) return;
+  snapshot_.emplace(*store);
+  opening = &*snapshot_;
+}
+
+OpeningReads::~OpeningReads() {
+  if (snapshot_) opening = nullptr;
+}
+
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
-  const std::optional<Rights> rights = store ? store->Grant(user, application, procedure) : std::nullopt;
+  const std::optional<Rights> rights = GrantNow(user, application, procedure);
   const std::uint8_t answer = rights ? 1 : 0;
   // A refusal grants no right: nothing of the previous check's rights stays behind.
   const Rights given = rights.value_or(Rights{});
@@ -75,14 +108,14 @@ std::uint8_t O_VERIFI(std::string user, std::string application, std::string pro
 }
 
 std::string LEERSPR(std::string application, std::string procedure) {
-  std::string answer = store ? store->RulesFlag(application, procedure) : std::string();
+  std::string answer = RulesFlagNow(application, procedure);
   rt::trace::Write("security LEERSPR", application, procedure, "->", answer);
   return answer;
 }
 
 std::string LEERSCC(std::string application, std::string procedure, std::string control, std::string group,
                     std::optional<std::uint8_t>) {
-  std::string answer = store ? store->ControlRule(application, procedure, control, group) : std::string();
+  std::string answer = ControlRuleNow(application, procedure, control, group);
   rt::trace::Write("security LEERSCC", application, procedure, control, group, "->", answer);
   return answer;
 }

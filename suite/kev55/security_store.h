@@ -16,6 +16,7 @@
 namespace kev55 {
 
 class SecurityStore;
+class StoreSnapshot;
 
 // A store that opened, or why it did not: in words for standard error and the trace, and its kind.
 struct OpenedStore {
@@ -42,8 +43,10 @@ using StoreNotes = std::function<void(std::string_view note)>;
 // Open it on a thread with a full stack: opening checks the file and prepares every statement that
 // a lookup needs, so that the lookups themselves, called from threads with small stacks, only bind,
 // step and reset, one at a time under the store's lock (a password is checked against its hash
-// after the lock is released). Each lookup that fails for any reason (a lock held too long, a
-// damaged page) answers as if nothing were granted.
+// after the lock is released). The lookups of a group that must agree with each other, such as
+// those of a window's opening, go through a StoreSnapshot (store_snapshot.h) instead, on a reader
+// connection of their own, in one read transaction. Each lookup that fails for any reason (a lock
+// held too long, a damaged page) answers as if nothing were granted.
 //
 // Every value that a lookup reads must be what the program writes: rights and wallpaper an
 // INTEGER from 0 to 255, a timer an INTEGER of 0 or more, a password hash inside the bounds of
@@ -59,6 +62,10 @@ class SecurityStore {
   // foreign file, or one whose schema is not the program's own (store_schema_check.h), is refused
   // with the reason. A store that cannot be written opens for reading: its lookups answer and its
   // writes fail with Fault::ReadOnly.
+  //
+  // Every page of the file is checked on its first opening and whenever its files changed since it
+  // was last found sound; otherwise the record of checked stores (checked_stores.h) stands for the
+  // check, so that opening a store that has not changed takes the same time whatever its size.
   static OpenedStore Open(const std::filesystem::path& file);
   // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
   // refused and left as it was.
@@ -67,6 +74,16 @@ class SecurityStore {
   ~SecurityStore();
   SecurityStore(const SecurityStore&) = delete;
   SecurityStore& operator=(const SecurityStore&) = delete;
+
+  // True when the opening read every page of the file, false when the record of checked stores
+  // showed the file unchanged since its last check.
+  bool CheckedWholeAtOpen() const { return checked_whole_; }
+  // Reads every page and every index of the store with SQLite's full integrity check, for an
+  // administrator: `findings` gets what it found wrong (none for a sound store), Failed when the
+  // check could not run. A store found sound is recorded as checked (checked_stores.h). Saved
+  // changes are first moved from the -wal file into the store, when nothing holds them, so that
+  // the stamp recorded is the one the next opening meets.
+  Status CheckWhole(std::vector<std::string>& findings);
 
   // Where the notes go; none are taken until it is set. Set it before the store is shared between
   // threads.
@@ -142,7 +159,9 @@ class SecurityStore {
   Status ListHashFindings(std::vector<HashFinding>& out) const;
 
  private:
+  friend class StoreSnapshot;
   struct Statements;
+  struct Readers;
 
   explicit SecurityStore(Database db);
 
@@ -162,7 +181,10 @@ class SecurityStore {
   Status List(std::string_view sql, std::vector<Entry>& out, Read read) const;
 
   Database db_;
+  std::filesystem::path file_;
+  bool checked_whole_ = false;
   std::unique_ptr<Statements> statements_;
+  std::unique_ptr<Readers> readers_;
   StoreNotes notes_;
   mutable std::mutex mutex_;
 };

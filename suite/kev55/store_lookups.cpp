@@ -1,5 +1,6 @@
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
+#include "suite/kev55/store_lookup_steps.h"
 #include "suite/kev55/store_names.h"
 #include "suite/kev55/store_rows.h"
 #include "suite/kev55/store_statements.h"
@@ -116,44 +117,25 @@ void SecurityStore::RenewHash(const std::string& user, const std::string& old_ha
 
 std::optional<Rights> SecurityStore::Grant(std::string_view user, std::string_view application,
                                            std::string_view procedure) const {
-  const std::string user_key = PlainName(user);
-  const std::string application_key = FoldedName(application);
-  const std::string procedure_key = FoldedName(procedure);
-  std::optional<Rights> rights;
+  GrantFound found;
   {
     std::lock_guard lock(mutex_);
-    StatementUse use(statements_->grant.get());
-    if (use.Bind(user_key).Bind(application_key).Bind(procedure_key).Step() != SQLITE_ROW) {
-      return std::nullopt;
-    }
-    rights = StoredRights(use, 0);
+    found = LookUpGrant(statements_->grant.get(), user, application, procedure);
   }
-  if (!rights) Note("grant refused: stored rights out of range");
-  return rights;
+  if (found.unsound) Note(kUnsoundRightsNote);
+  return found.rights;
 }
 
 std::string SecurityStore::RulesFlag(std::string_view application,
                                      std::string_view procedure) const {
-  const std::string application_key = FoldedName(application);
-  const std::string procedure_key = FoldedName(procedure);
   std::lock_guard lock(mutex_);
-  StatementUse use(statements_->rules_flag.get());
-  if (use.Bind(application_key).Bind(procedure_key).Step() != SQLITE_ROW) return {};
-  return use.Text(0);
+  return LookUpRulesFlag(statements_->rules_flag.get(), application, procedure);
 }
 
 std::string SecurityStore::ControlRule(std::string_view application, std::string_view procedure,
                                        std::string_view control, std::string_view group) const {
-  const std::string application_key = FoldedName(application);
-  const std::string procedure_key = FoldedName(procedure);
-  const std::string group_key = PlainName(group);
   std::lock_guard lock(mutex_);
-  StatementUse use(statements_->control_rule.get());
-  if (use.Bind(application_key).Bind(procedure_key).Bind(control).Bind(group_key).Step() !=
-      SQLITE_ROW) {
-    return {};
-  }
-  return use.Text(0) + use.Text(1);
+  return LookUpControlRule(statements_->control_rule.get(), application, procedure, control, group);
 }
 
 }  // namespace kev55

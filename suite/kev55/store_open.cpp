@@ -5,10 +5,15 @@
 #include <cstring>
 #include <system_error>
 
+#include "suite/kev55/checked_stores.h"
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
+#include "suite/kev55/store_connection.h"
+#include "suite/kev55/store_lookup_steps.h"
+#include "suite/kev55/store_readers.h"
 #include "suite/kev55/store_schema.h"
 #include "suite/kev55/store_schema_check.h"
+#include "suite/kev55/store_stamp.h"
 #include "suite/kev55/store_statements.h"
 
 namespace kev55 {
@@ -16,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyTimeoutMs = 2000;
 constexpr char kNoPasswordLibrary[] = "the password library cannot start";
 
 // Why the store does not open: its kind and the reason in words; no fault when it does.
@@ -65,22 +69,6 @@ Refusal Reason(sqlite3* db, int code) {
   }
 }
 
-// A store is a file that anyone might have handed over, so nothing in it may run code of its own:
-// no triggers, no views, no functions from its schema, no writes to the schema itself.
-int Harden(sqlite3* db) {
-  int result = sqlite3_extended_result_codes(db, 1);
-  if (result == SQLITE_OK) result = sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  if (result == SQLITE_OK) result = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  if (result == SQLITE_OK)
-    result = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  if (result == SQLITE_OK) result = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  if (result == SQLITE_OK) {
-    result = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA secure_delete = ON;", nullptr,
-                          nullptr, nullptr);
-  }
-  return result;
-}
-
 // The first column of the statement's first row.
 int FirstValue(sqlite3* db, std::string_view sql, std::string& value) {
   Statement statement = Prepare(db, sql);
@@ -104,6 +92,22 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// Reads every page of the file unless the record of checked stores holds it as it is now: the
+// first opening of a store, or one since any program changed it, pays for the check. The stamp is
+// recorded only when the files did not change while the check read them.
+Refusal CheckWholeUnlessUnchanged(sqlite3* db, const fs::path& file, bool& checked_whole) {
+  const std::optional<std::string> stamp = StampOf(file);
+  checked_whole = !stamp || !CheckedAsItIs(file, *stamp);
+  if (!checked_whole) return {};
+  std::string value;
+  if (int result = FirstValue(db, "PRAGMA quick_check(1)", value); result != SQLITE_OK) {
+    return Reason(db, result);
+  }
+  if (value != "ok") return {OpenFault::Damaged, "it is damaged (" + OneLine(value) + ")"};
+  if (stamp && StampOf(file) == stamp) RememberChecked(file, *stamp);
+  return {};
+}
+
 // Brings a store of format 1 to this format, in one transaction: all of it or nothing.
 Refusal UpgradeFromFormat1(sqlite3* db) {
   const std::string script = "BEGIN IMMEDIATE;" + std::string(schema::kUpgradeFrom1) + "COMMIT;";
@@ -117,10 +121,11 @@ Refusal UpgradeFromFormat1(sqlite3* db) {
 }
 
 // No refusal when the file is a sound store of this version, with the program's own tables, in
-// WAL mode with its references enforced. A store of format 1 is upgraded once it has shown itself
-// sound, with the tables of its format, and in WAL mode, so that the upgrade never writes into a
-// damaged or altered file and is journaled like every other change.
-Refusal CheckAndSettle(sqlite3* db) {
+// WAL mode with its references enforced; `checked_whole` tells whether every page was read for it.
+// A store of format 1 is upgraded once it has shown itself sound, with the tables of its format,
+// and in WAL mode, so that the upgrade never writes into a damaged or altered file and is journaled
+// like every other change.
+Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
   std::string value;
   if (int result = FirstValue(db, "PRAGMA application_id", value); result != SQLITE_OK) {
     return Reason(db, result);
@@ -137,10 +142,7 @@ Refusal CheckAndSettle(sqlite3* db) {
                                         ", this program reads format " +
                                         std::to_string(schema::kVersion)};
   }
-  if (int result = FirstValue(db, "PRAGMA quick_check(1)", value); result != SQLITE_OK) {
-    return Reason(db, result);
-  }
-  if (value != "ok") return {OpenFault::Damaged, "it is damaged (" + OneLine(value) + ")"};
+  if (Refusal refusal = CheckWholeUnlessUnchanged(db, file, checked_whole)) return refusal;
   bool own_tables = false;
   if (int result = HasTheProgramsTables(
           db, needs_upgrade ? schema::kTablesOfFormat1 : schema::kCreateTables, own_tables);
@@ -221,11 +223,17 @@ OpenedStore SecurityStore::Open(const fs::path& file) {
   if (int result = Harden(db.get()); result != SQLITE_OK) {
     return Refused(file, Reason(db.get(), result));
   }
-  if (Refusal refusal = CheckAndSettle(db.get())) return Refused(file, std::move(refusal));
+  bool checked_whole = false;
+  if (Refusal refusal = CheckAndSettle(db.get(), file, checked_whole)) {
+    return Refused(file, std::move(refusal));
+  }
   std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));
+  store->file_ = file;
+  store->checked_whole_ = checked_whole;
   if (std::string why = store->PrepareAll(); !why.empty()) {
     return Refused(file, {OpenFault::AlteredTables, why});
   }
+  store->readers_ = Readers::Open(file);
   return {std::move(store), {}};
 }
 
@@ -263,14 +271,9 @@ std::string SecurityStore::PrepareAll() {
        " WHERE u.name = ?1"},
       {&statements->renew_hash,
        "UPDATE users SET password_hash = ?1 WHERE name = ?2 AND password_hash = ?3"},
-      {&statements->grant,
-       "SELECT can_add, can_change, can_delete, view_only FROM grants"
-       " WHERE user_name = ?1 AND application = ?2 AND procedure_key = ?3"},
-      {&statements->rules_flag,
-       "SELECT flag FROM procedure_rules WHERE application = ?1 AND procedure_key = ?2"},
-      {&statements->control_rule,
-       "SELECT restriction, visibility FROM control_rules"
-       " WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND user_group = ?4"},
+      {&statements->grant, kGrantLookup},
+      {&statements->rules_flag, kRulesFlagLookup},
+      {&statements->control_rule, kControlRuleLookup},
       {&statements->application_exists, "SELECT 1 FROM applications WHERE code = ?1"},
       {&statements->set_control_rule,
        "INSERT INTO control_rules"

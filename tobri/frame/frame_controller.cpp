@@ -34,6 +34,7 @@ FrameController::FrameController(rt::Window& window, FrameData& data, classlib::
     : WindowManager(window), data_(data), toolbar_(toolbar), resizer_(resizer) {}
 
 Level FrameController::Init() {
+  const kev55::OpeningReads opening_reads;
   tobri::Errors().SetProcedureName(kFrameProcedure);
   SetRequest(static_cast<Request>(GLOBALREQUEST));
   const Level level = WindowManager::Init();

@@ -68,6 +68,7 @@ ProgramFixture::ProgramFixture() {
   previous_directory_ = fs::current_path();
   fs::current_path(Directory());
   setenv("XDG_CONFIG_HOME", (Directory() / "config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (Directory() / "cache").c_str(), 1);
   WriteIni("[KEV55]\nStore=security.db\n");
   SetDragSetting(DragSetting::On);
 }
@@ -75,6 +76,7 @@ ProgramFixture::ProgramFixture() {
 ProgramFixture::~ProgramFixture() {
   if (program_) Finish();
   unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_CACHE_HOME");
   fs::current_path(previous_directory_);
 }
 

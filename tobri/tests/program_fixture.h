@@ -27,7 +27,8 @@ void FillDemoStore(kev55::SecurityStore& store);
 enum class DragSetting { On, Off, NoFile };
 
 // A temporary working directory with its TOBRI.INI and security store, a user configuration folder
-// with the desktop drag setting, and a trace file; the program entry runs in it on the headless
+// with the desktop drag setting, a user cache folder for the record of checked stores, and a trace
+// file; the program entry runs in it on the headless
 // display. Every test starts from fresh login globals.
 class ProgramFixture {
  public:

@@ -38,6 +38,7 @@ TreeController::TreeController(rt::Window& window, TreeData& data, classlib::Too
       catalogue_(data.rows, data.row_filter_flag, &window) {}
 
 Level TreeController::Init() {
+  const kev55::OpeningReads opening_reads;
   tobri::Errors().SetProcedureName(kTreeProcedure);
   data_.previous_procedure = kev::PROCESO.Get();
   SetRequest(static_cast<Request>(GLOBALREQUEST));

@@ -3,6 +3,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "suite/admin/tests/tool_runner.h"
 #include "suite/kev55/security_store.h"
+#include "suite/kev55/tests/store_fixture.h"
 
 namespace admin {
 namespace {
@@ -20,8 +21,30 @@ class AdminToolTest : public ::testing::Test {
   }
 
   testing::TempDirectory directory_;
+  kev55::testing::CacheFolderScope cache_{directory_.Path() / "cache"};
   std::string store_ = (directory_.Path() / "security.db").string();
 };
+
+// Each write ends with the whole check, recorded for the program, whose next opening then reads
+// only what a login needs.
+TEST_F(AdminToolTest, AfterEachWriteTheProgramOpensTheStoreWithoutItsWholeCheck) {
+  const std::vector<std::vector<std::string>> writes = {
+      {"create", store_},
+      {"add-company", store_, "01", "Uno", "1"},
+      {"add-application", store_, "NOMINA"},
+      {"add-user", store_, "ana", "ADM"},
+      {"allow-company", store_, "ana", "01"},
+      {"grant", store_, "ana", "NOMINA", "Tobri:Frame"},
+      {"set-rules", store_, "NOMINA", "Tobri:Frame", "1"},
+      {"set-control-rule", store_, "NOMINA", "Tobri:Frame", "?Boton1", "ADM", "1", "D"},
+  };
+  for (const std::vector<std::string>& write : writes) {
+    Ok(write, "clave\n");
+    const kev55::OpenedStore opened = kev55::SecurityStore::Open(store_);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_FALSE(opened.store->CheckedWholeAtOpen()) << write.front();
+  }
+}
 
 TEST_F(AdminToolTest, FillsAStoreThatTheProgramCanUseAndListsIt) {
   Ok({"create", store_});

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,7 @@ class CheckCommandTest : public ::testing::Test {
   testing::RunResult Check() const { return RunAdmin({"check", store_}, "", directory_.Path()); }
 
   testing::TempDirectory directory_;
+  kev55::testing::CacheFolderScope cache_{directory_.Path() / "cache"};
   std::string store_ = (directory_.Path() / "security.db").string();
 };
 
@@ -58,6 +60,16 @@ TEST_F(CheckCommandTest, PrintsOnlyTheHeaderAndEndsWithZeroWhenEveryHashIsCurren
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "user\treason\n");
   EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CheckCommandTest, ReportsADamagedStoreAndEndsWithOne) {
+  ASSERT_NO_FATAL_FAILURE(kev55::testing::FillSample(store_));
+  ASSERT_NO_FATAL_FAILURE(kev55::testing::DamageLastPage(store_));
+  const testing::RunResult result = Check();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err,
+              ::testing::StartsWith("tobri-admin: security store " + store_ + ": it is damaged ("));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "suite/kev55/store_snapshot.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
@@ -59,6 +60,10 @@ TEST(DamagedStore, LookupsAnswerMayNotWhenThePagesGoBadWhileOpen) {
   EXPECT_FALSE(store->Grant("admin", "NOMINA", "Tobri:Frame"));
   EXPECT_EQ(store->RulesFlag("NOMINA", "Tobri:TreeApp"), "");
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
+  const StoreSnapshot snapshot(*store);
+  EXPECT_FALSE(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"));
+  EXPECT_EQ(snapshot.RulesFlag("NOMINA", "Tobri:TreeApp"), "");
+  EXPECT_EQ(snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -68,6 +69,19 @@ void SetStoredHash(const std::filesystem::path& file, std::string_view user,
   EXPECT_EQ(sqlite3_changes(db), 1);
   sqlite3_finalize(update);
   sqlite3_close(db);
+}
+
+CacheFolderScope::CacheFolderScope(const std::filesystem::path& folder) {
+  if (const char* previous = std::getenv("XDG_CACHE_HOME")) previous_ = previous;
+  setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+}
+
+CacheFolderScope::~CacheFolderScope() {
+  if (previous_) {
+    setenv("XDG_CACHE_HOME", previous_->c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
 }
 
 StoreNotes NoteRecorder::Taker() {

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/temp_directory.h"
-
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/testing/temp_directory.h"
 #include "suite/kev55/security_store.h"
 
 namespace kev55::testing {
@@ -43,6 +43,19 @@ std::string ReadBytes(const std::filesystem::path& file);
 // Puts the hash in the user's row as another program might, past every check of the store.
 void SetStoredHash(const std::filesystem::path& file, std::string_view user, std::string_view hash);
 
+// Points XDG_CACHE_HOME, where the record of checked stores is kept, at `folder` while the object
+// lives, so that a test's openings and the tools it runs use a record of the test's own.
+class CacheFolderScope {
+ public:
+  explicit CacheFolderScope(const std::filesystem::path& folder);
+  ~CacheFolderScope();
+  CacheFolderScope(const CacheFolderScope&) = delete;
+  CacheFolderScope& operator=(const CacheFolderScope&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 // The notes a store takes, kept for the test, from whichever threads call the store.
 class NoteRecorder {
  public:
@@ -65,6 +78,7 @@ class SampleStoreTest : public ::testing::Test {
   }
 
   TempDirectory directory_;
+  CacheFolderScope cache_{directory_.Path() / "cache"};
   std::filesystem::path file_ = directory_.Path() / "security.db";
   NoteRecorder notes_;
   std::unique_ptr<SecurityStore> store_;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "suite/kev55/security_store.h"
+#include "suite/kev55/sqlite_handles.h"
+
+namespace kev55 {
+
+// A read-only connection of the store's own for the lookups of one snapshot at a time
+// (store_snapshot.h), with their statements and the transaction's prepared when the store opened.
+struct Reader {
+  Database db;
+  Statement begin;
+  Statement commit;
+  Statement rollback;
+  Statement grant;
+  Statement rules_flag;
+  Statement control_rule;
+};
+
+// The store's readers, each lent to one snapshot at a time. Lending and taking back allocate
+// nothing, so that a small-stack thread may do both.
+struct SecurityStore::Readers {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Reader>> all;
+  std::vector<Reader*> free;
+
+  // The readers of the store at `file`, made and prepared on the opening thread's full stack. A
+  // reader that cannot be made is left out: the snapshots that would have had it read as single
+  // lookups do.
+  static std::unique_ptr<Readers> Open(const std::filesystem::path& file);
+
+  // A reader no other snapshot holds, or null when every one is taken.
+  Reader* Lend();
+  void TakeBack(Reader* reader);
+};
+
+}  // namespace kev55

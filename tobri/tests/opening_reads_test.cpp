@@ -1,0 +1,91 @@
+// A window's opening reads the security store once: its lookups agree with each other whatever
+// another program saves meanwhile, and the store is read whole only when it changed.
+#include <gtest/gtest.h>
+
+#include "suite/kev55/tests/other_connection.h"
+#include "tobri/shell/libraries.h"
+#include "tobri/shell/services.h"
+#include "tobri/tests/program_fixture.h"
+
+namespace tobri::testing {
+namespace {
+
+// Another program's save, in one transaction, of what the tree window's opening reads.
+constexpr char kOneSave[] =
+    "BEGIN IMMEDIATE;"
+    " UPDATE procedure_rules SET flag = '0' WHERE procedure_key = 'TOBRI:TREEAPP';"
+    " DELETE FROM grants WHERE user_name = 'admin' AND procedure_key = 'JORVA:BRWVSV';"
+    " UPDATE control_rules SET restriction = '2' WHERE user_group = 'USR';"
+    " COMMIT;";
+
+struct Answers {
+  std::uint8_t granted = 0;
+  std::string flag;
+  std::string rule;
+
+  friend bool operator==(const Answers&, const Answers&) = default;
+};
+
+void PrintTo(const Answers& answers, std::ostream* out) {
+  *out << int{answers.granted} << " \"" << answers.flag << "\" \"" << answers.rule << "\"";
+}
+
+Answers Ask() {
+  return {kev55::O_VERIFI("admin", "NOMINA", "Jorva:BrwVSV"),
+          kev55::LEERSPR("NOMINA", "Tobri:TreeApp"),
+          kev55::LEERSCC("NOMINA", "Tobri:TreeApp", "?Button1", "USR")};
+}
+
+TEST(OpeningReads, TheLookupsOfOneOpeningDoNotSeeASaveMadeBetweenThem) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  const auto file = fixture.Directory() / "security.db";
+  Answers first;
+  Answers during;
+  Answers outside;
+  Answers after;
+  rt::HeadlessProgram program([&] {
+    Ini().Init("TOBRI.INI", 0, 0);
+    kev55::Init(Errors(), Ini());
+    {
+      const kev55::OpeningReads opening;
+      first = Ask();
+      kev55::testing::OtherConnection(file, kOneSave);
+      const kev55::OpeningReads nested;
+      during = Ask();
+    }
+    outside = Ask();
+    {
+      const kev55::OpeningReads opening;
+      after = Ask();
+    }
+    kev55::Kill();
+    return 0;
+  });
+  program.Join();
+
+  EXPECT_EQ(first, (Answers{1, "1", "1D"}));
+  EXPECT_EQ(during, first);
+  EXPECT_EQ(outside, (Answers{0, "0", "2D"})) << "the save is there";
+  EXPECT_EQ(after, outside);
+}
+
+// The demo store's cheap hash is made again at today's parameters by the first login, a change of
+// the store; the next start reads it whole once more, and the one after that no longer does.
+TEST(OpeningReads, TheStoreIsReadWholeOnlyAtTheFirstStartAfterAChange) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  for (const char* expected :
+       {"security store security.db checked whole", "security store security.db checked whole",
+        "security store security.db unchanged since its last check",
+        "security store security.db unchanged since its last check"}) {
+    fixture.Start({"admin", "admin", "1", "ADM", "01", "NOMINA"});
+    EXPECT_EQ(fixture.Finish(), 0);
+    const std::vector<std::string> lines = Matching(fixture.TraceWords(), "security store ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace tobri::testing
