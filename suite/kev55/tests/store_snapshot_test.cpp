@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "suite/kev55/tests/other_connection.h"
-#include "suite/kev55/tests/small_stack_thread.h"
+#include "platform/testing/small_stack_thread.h"
+#include "platform/testing/stack_meter.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 #ifndef TOBRI_STACK_SCALE
@@ -91,9 +92,9 @@ TEST_F(StoreSnapshotTest, AnOutOfRangeRightGrantsNothingWithANote) {
 }
 
 TEST_F(StoreSnapshotTest, FitsAWindowThreadsStack) {
-  constexpr std::size_t kBudget = testing::kWindowStackBytes * 3 / 4 * TOBRI_STACK_SCALE;
+  constexpr std::size_t kWindowStackBytes = 25000;
   int wrong = -1;
-  testing::SmallStackThread thread([&] {
+  test_support::SmallStackThread thread(kWindowStackBytes, [&] {
     const StoreSnapshot snapshot(*store_);
     wrong = !snapshot.HasItsOwnTransaction();
     wrong += snapshot.Grant("admin", "NOMINA", "Tobri:Frame") != Rights{1, 2, 3, 4};
@@ -101,7 +102,9 @@ TEST_F(StoreSnapshotTest, FitsAWindowThreadsStack) {
     wrong += snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR") != "1D";
   });
   ASSERT_TRUE(thread.Started());
-  EXPECT_LE(thread.Join(), kBudget);
+  const test_support::StackUse use = thread.Join();
+  EXPECT_FALSE(use.reached_floor);
+  EXPECT_LE(use.used_bytes, test_support::AllowedStackUse(kWindowStackBytes));
   EXPECT_EQ(wrong, 0);
 }
 
