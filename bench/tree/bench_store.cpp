@@ -60,8 +60,8 @@ std::string StoreDirectory::Make() {
   if (error) return "cannot work in " + directory_.string() + ": " + error.message();
   if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
   kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_ / "security.db");
-  if (!opened.store) return opened.error;
-  return FillStore(*opened.store);
+  if (!opened.Ok()) return opened.Error();
+  return FillStore(*opened.Value());
 }
 
 std::string OpenSecurityLibrary() {

@@ -20,7 +20,7 @@ const std::string kNone;
 void CreateStore(const Arguments& arguments) {
   const std::string& file = arguments.positional[0];
   kev55::OpenedStore created = kev55::SecurityStore::Create(file);
-  if (!created.store) throw Failure(created.error);
+  if (!created.Ok()) throw Failure(created.Error());
   std::cout << "created " << file << '\n';
 }
 

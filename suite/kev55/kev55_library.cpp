@@ -35,11 +35,11 @@ void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
   const std::string file = ini.Fetch("KEV55", "Store");
   if (file.empty()) {
     problem = UnnamedStore(ini);
-  } else if (OpenedStore opened = SecurityStore::Open(file); opened.store) {
-    store = std::move(opened.store);
+  } else if (OpenedStore opened = SecurityStore::Open(file); opened.Ok()) {
+    store = std::move(opened).Value();
     store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
   } else {
-    problem = StoreProblem{StoreProblem::Kind::Refused, opened.fault, file, opened.error};
+    problem = StoreProblem{StoreProblem::Kind::Refused, opened.GetKind(), file, opened.Error()};
   }
   if (problem) Announce(*problem);
 }

@@ -28,7 +28,9 @@ void InitialiseServices() {
 
 void EndIniRun() {
   rt::trace::Write("ini end-of-run");
-  if (!Ini().EndRun()) rt::trace::Write("ini end-of-run failed:", Ini().LastError());
+  if (const rt::Status written = Ini().EndRun(); !written.Ok()) {
+    rt::trace::Write("ini end-of-run failed:", written.Error());
+  }
 }
 
 void KillServices() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/result/result.h"
+
 namespace rt {
 
 // A list in a window definition describes its one column with a format string such as
@@ -44,12 +46,7 @@ struct ColumnFormat {
   int TreeField() const;
 };
 
-// Either `column` is set, or `error` names the format, the fault and its 1-based position.
-struct ListFormatResult {
-  std::optional<ColumnFormat> column;
-  std::string error;
-};
-
-ListFormatResult ParseListFormat(std::string_view format);
+// The column, or a failure that names the format, the fault and its 1-based position.
+Result<ColumnFormat> ParseListFormat(std::string_view format);
 
 }  // namespace rt

@@ -92,11 +92,11 @@ Window::Window(const WindowDefinition& definition, std::string procedure)
     state->foreground = control.foreground;
     state->background = control.background;
     if (control.kind == ControlKind::List || control.kind == ControlKind::DropList) {
-      ListFormatResult parsed = ParseListFormat(control.format);
-      if (!parsed.column) {
-        throw DefinitionError(definition_.label + ": " + control.name + ": " + parsed.error);
+      Result<ColumnFormat> parsed = ParseListFormat(control.format);
+      if (!parsed.Ok()) {
+        throw DefinitionError(definition_.label + ": " + control.name + ": " + parsed.Error());
       }
-      state->column = std::move(parsed.column);
+      state->column = std::move(parsed).Value();
     }
     controls_.push_back(std::move(state));
   }
