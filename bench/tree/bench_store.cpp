@@ -6,12 +6,13 @@
 #include "suite/kev55/security_store.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
+#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
+using tobri::kTreeProcedure;
 // As the store names them when an administrator grants them.
 constexpr std::string_view kGrantedProcedures[] = {
     "Tobri:TreeApp", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",  "Jorva:BrwARH",  "Adm070",

@@ -14,11 +14,13 @@
 #include "platform/runtime/headless/headless_display.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace {
 
-constexpr std::size_t kProcedureStack = 25000;
+using tobri::kProcedureStack;
+using tobri::kTreeProcedure;
 constexpr int kOpened = 1;
 
 int Probe() {
@@ -39,7 +41,7 @@ int Probe() {
   rt::Window host(FrameDefinition(), "Bench:Host");
   host.Open();
   const auto begin = std::chrono::steady_clock::now();
-  const rt::ThreadNumber tree = rt::Start("Tobri:TreeApp", &tobri::TreeApp, kProcedureStack);
+  const rt::ThreadNumber tree = rt::Start(kTreeProcedure, &tobri::TreeApp, kProcedureStack);
   const auto notified = tree == 0 ? std::nullopt : WaitForNotification(host);
   const auto end = std::chrono::steady_clock::now();
   host.Close();

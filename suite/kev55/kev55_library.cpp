@@ -61,15 +61,19 @@ std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view p
   return store->VerifyLogin(user, password, company, group, application);
 }
 
-std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
-  const std::optional<Rights> rights = store ? store->Grant(user, application, procedure) : std::nullopt;
-  const std::uint8_t answer = rights ? 1 : 0;
-  // A refusal grants no right: nothing of the previous check's rights stays behind.
+void LeaveRights(const std::optional<Rights>& rights) {
   const Rights given = rights.value_or(Rights{});
   kev::A_ADI = given.add;
   kev::A_MOD = given.change;
   kev::A_BOR = given.remove;
   kev::A_VERONLY = given.view_only;
+}
+
+std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
+  const std::optional<Rights> rights =
+      store ? store->Grant(user, application, procedure) : std::nullopt;
+  const std::uint8_t answer = rights ? 1 : 0;
+  LeaveRights(rights);
   rt::trace::Write("security O_VERIFI", user, application, procedure, "->", Answer(answer));
   return answer;
 }
