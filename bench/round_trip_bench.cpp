@@ -10,6 +10,7 @@
 #include "bench/waiting_window.h"
 #include "platform/runtime/core/runtime.h"
 #include "platform/runtime/headless/headless_display.h"
+#include "platform/runtime/window/window.h"
 
 namespace bench {
 namespace {

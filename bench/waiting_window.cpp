@@ -1,6 +1,7 @@
 #include "bench/waiting_window.h"
 
 #include "platform/runtime/core/event.h"
+#include "platform/runtime/window/window.h"
 
 namespace bench {
 

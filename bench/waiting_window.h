@@ -2,9 +2,13 @@
 
 #include <optional>
 
+#include "platform/runtime/core/event.h"
 #include "platform/runtime/core/threads.h"
-#include "platform/runtime/window/window.h"
 #include "platform/runtime/window/window_definition.h"
+
+namespace rt {
+class Window;
+}
 
 // The windows that the benchmarks open, and the wait that thread 1 does on its queue.
 

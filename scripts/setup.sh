@@ -6,9 +6,10 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libsodium-dev
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libfontconfig-dev fonts-liberation fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
+  libfontconfig-dev libxcb1-dev fonts-liberation fonts-dejavu-core adwaita-icon-theme
   xvfb xauth hyperfine time
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
 )
 

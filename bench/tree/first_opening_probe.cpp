@@ -12,6 +12,7 @@
 #include "bench/waiting_window.h"
 #include "platform/runtime/core/runtime.h"
 #include "platform/runtime/headless/headless_display.h"
+#include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_app.h"
 #include "tobri/windows/protocol.h"

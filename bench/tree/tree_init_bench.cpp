@@ -20,6 +20,7 @@
 #include "platform/runtime/core/event.h"
 #include "platform/runtime/core/runtime.h"
 #include "platform/runtime/headless/headless_display.h"
+#include "platform/runtime/window/window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_app.h"

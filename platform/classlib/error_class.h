@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/classlib/error_status_class.h"
 
@@ -27,7 +27,9 @@ class ErrorClass {
   ErrorStatusClass& StatusOfThisThread() const;
 
   ErrorStatusClass* main_thread_status_ = nullptr;
-  std::thread::id main_thread_;
+  // The main thread's serial number, which no other thread of the process ever gets. An OS thread
+  // id will not do: a later thread gets the id of one that has ended, and would reach its status.
+  std::uint64_t main_thread_ = 0;
 };
 
 }  // namespace classlib

@@ -1,5 +1,7 @@
 #include "platform/classlib/toolbar_class.h"
 
+#include "platform/runtime/window/window.h"
+
 namespace classlib {
 
 void ToolbarClass::Opened(rt::Window& window) { window_ = &window; }

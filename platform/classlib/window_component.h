@@ -2,7 +2,10 @@
 
 #include "platform/classlib/levels.h"
 #include "platform/runtime/core/event.h"
-#include "platform/runtime/window/window.h"
+
+namespace rt {
+class Window;
+}
 
 namespace classlib {
 

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "platform/classlib/error_class.h"
+#include "platform/classlib/translator_class.h"
+#include "platform/classlib/window_component.h"
+
 namespace classlib {
 
 WindowManager::WindowManager(rt::Window& window) : window_(window) {}

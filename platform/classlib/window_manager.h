@@ -5,18 +5,17 @@
 #include <map>
 #include <vector>
 
-#include "platform/classlib/error_class.h"
 #include "platform/classlib/levels.h"
-#include "platform/classlib/translator_class.h"
-#include "platform/classlib/window_component.h"
+#include "platform/classlib/vcr_request.h"
 #include "platform/runtime/window/window.h"
 
 namespace classlib {
 
-enum class Response : std::uint8_t { None = 0, Completed = 1, Cancelled = 2 };
+class ErrorClass;
+class TranslatorClass;
+class WindowComponent;
 
-// The navigation request of a window's record buttons; the windows of this program keep it at 0.
-using VcrRequest = std::uint8_t;
+enum class Response : std::uint8_t { None = 0, Completed = 1, Cancelled = 2 };
 
 // The window controller: Run() opens the window through Init(), runs its event loop in Ask() and
 // always ends in Kill(). A derived controller overrides the operations it needs and calls the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/window/window.h"
+
 namespace classlib {
 
 void WindowResizeClass::Init(std::uint8_t, std::uint8_t keep_minimum_size, std::uint8_t keep_maximum_size) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/classlib/window_component.h"
+#include "platform/runtime/window/window_definition.h"
 
 namespace classlib {
 

@@ -79,6 +79,11 @@ void ChildView::Show(const rt::SnapshotPtr& shown) {
 }
 
 void ChildView::Reveal() {
+  // Placed once: a window shown again (the tree brought back) stays where it was.
+  if (sub_window_ && frame_ && !placed_) {
+    frame_->PlaceNewWindow(*sub_window_);
+    placed_ = true;
+  }
   shell_->show();
   if (sub_window_ && frame_) {
     frame_->Area().setActiveSubWindow(sub_window_);

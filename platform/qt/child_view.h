@@ -47,6 +47,7 @@ class ChildView {
   std::string caption_;
   std::string icon_;
   bool shown_ = false;
+  bool placed_ = false;
   Images& images_;
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/check_control.h"
 #include "platform/qt/colours.h"
@@ -20,7 +21,7 @@
 namespace qtdisplay {
 namespace {
 
-QString AccessibleName(const std::string& name) {
+QString ObjectName(const std::string& name) {
   return FromCp1252(!name.empty() && name.front() == '?' ? name.substr(1) : name);
 }
 
@@ -128,15 +129,19 @@ bool FormWidget::Show(const rt::SnapshotPtr& shown) {
 }
 
 void FormWidget::ShowLook(QWidget& widget, const rt::ControlSnapshot& control) {
-  Look look{control.name, control.help, control.font, control.foreground, control.background};
+  Look look{.name = ControlName(control),
+            .description = ControlDescription(control),
+            .help = control.help,
+            .font = control.font,
+            .foreground = control.foreground,
+            .background = control.background};
   auto [it, fresh] = looks_.try_emplace(control.field, look);
   if (!fresh && it->second == look) return;
   it->second = std::move(look);
-  const QString name = AccessibleName(control.name);
-  widget.setObjectName(name);
-  widget.setAccessibleName(name);
+  widget.setObjectName(ObjectName(control.name));
+  widget.setAccessibleName(it->second.name);
+  widget.setAccessibleDescription(it->second.description);
   const QString help = FromCp1252(control.help);
-  widget.setAccessibleDescription(help);
   widget.setToolTip(help);
   widget.setStatusTip(help);
   const bool own_font = !(control.font == rt::FontDefinition{});
@@ -163,11 +168,7 @@ bool FormWidget::Visible(const rt::ControlSnapshot& control) const {
 }
 
 bool FormWidget::Enabled(const rt::ControlSnapshot& control) const {
-  for (const rt::ControlSnapshot* at = &control; at != nullptr;) {
-    if (at->disabled) return false;
-    at = at->parent == 0 ? nullptr : shown_->Control(at->parent);
-  }
-  return true;
+  return !shown_->DisabledHereOrAbove(control);
 }
 
 void FormWidget::Arrange() {
@@ -187,8 +188,7 @@ void FormWidget::FocusField(int field) {
 }
 
 bool FormWidget::ApplySize(rt::Size size) {
-  if (size == applied_size_ || size == reported_size_) return false;
-  applied_size_ = size;
+  if (!known_size_.ToApply(size)) return false;
   size_hint_ = units_.Pixels(size);
   applying_ = true;
   resize(size_hint_);
@@ -201,8 +201,7 @@ void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (applying_ || !shown_) return;
   const rt::Size size = units_.Units(event->size());
-  if (size == reported_size_ || size == applied_size_) return;
-  reported_size_ = size;
+  if (!known_size_.ToReport(size)) return;
   if (hooks_.resized) hooks_.resized(size);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/qt/control_view.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/known_size.h"
 #include "platform/runtime/window/snapshot.h"
 
 namespace qtdisplay {
@@ -42,7 +43,8 @@ class FormWidget final : public QWidget {
  private:
   // What the form gives every control; applied again only when it changes.
   struct Look {
-    std::string name;
+    QString name;
+    QString description;
     std::string help;
     rt::FontDefinition font;
     long foreground = rt::kNoColour;
@@ -65,9 +67,7 @@ class FormWidget final : public QWidget {
   std::map<int, ControlView*> controls_;
   std::map<int, Look> looks_;
   QSize size_hint_;
-  // The size last drawn from a snapshot and the size last sent to the window, in dialog units.
-  rt::Size applied_size_;
-  rt::Size reported_size_;
+  KnownSize known_size_;
   bool applying_ = false;
   std::optional<long> background_;
 };

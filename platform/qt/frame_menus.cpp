@@ -1,7 +1,9 @@
 #include "platform/qt/frame_menus.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "platform/qt/text.h"
 
@@ -14,7 +16,31 @@ QString NameOf(const std::string& name) {
 
 }  // namespace
 
-FrameMenus::FrameMenus(QMainWindow& frame, Sender send) : frame_(frame), send_(std::move(send)) {}
+FrameMenus::FrameMenus(QMainWindow& frame, Sender send) : frame_(frame), send_(std::move(send)) {
+  // A window that alerts F10 takes it before this shortcut does.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &frame_);
+  QObject::connect(f10, &QShortcut::activated, &frame_, [this] { OpenFirstMenu(); });
+}
+
+void FrameMenus::OpenFirstMenu() {
+  if (!built_) return;
+  QMenuBar* bar = frame_.menuBar();
+  for (QAction* action : bar->actions()) {
+    if (!action->isVisible() || !action->isEnabled()) continue;
+    bar->setActiveAction(action);
+    // As a menu opened from the keyboard does, its first entry is highlighted, so that Return
+    // chooses it at once.
+    if (QMenu* menu = action->menu()) {
+      for (QAction* entry : menu->actions()) {
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+          menu->setActiveAction(entry);
+          break;
+        }
+      }
+    }
+    return;
+  }
+}
 
 void FrameMenus::Build(QMenu* into, const std::vector<rt::MenuItemSnapshot>& items) {
   for (const auto& item : items) {

@@ -13,7 +13,8 @@ namespace qtdisplay {
 // The frame's menu bar: the menus and entries of the definition with their "&" mnemonics, separators
 // and status-bar texts. The entries are made once; each snapshot gives their texts and says which are
 // hidden or disabled. Choosing an entry sends its field to the window. A frame without menus gets no
-// menu bar.
+// menu bar. F10 drops the first menu down, as on the desktop the suite comes from; Alt alone takes
+// the keyboard to the menu bar (the application's style asks for that).
 class FrameMenus {
  public:
   FrameMenus(QMainWindow& frame, Sender send);
@@ -22,6 +23,7 @@ class FrameMenus {
   QAction* Action(int field) const;
 
  private:
+  void OpenFirstMenu();
   void Build(QMenu* into, const std::vector<rt::MenuItemSnapshot>& items);
   void Update(const std::vector<rt::MenuItemSnapshot>& items);
 

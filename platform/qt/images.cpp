@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -12,6 +14,7 @@
 
 #include "platform/qt/text.h"
 #include "platform/runtime/core/trace.h"
+#include "platform/runtime/window/window_definition.h"
 
 namespace qtdisplay {
 namespace {
@@ -125,8 +128,26 @@ QPixmap Images::Pixmap(std::string_view name) {
 }
 
 QIcon Images::Icon(std::string_view name) {
+  if (name == rt::kApplicationIcon) return ApplicationIcon();
   const QPixmap pixmap = Pixmap(name);
   return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+QIcon Images::ApplicationIcon() {
+  if (application_icon_.isNull()) {
+    // A desktop without an icon theme of its own (a bare X server, VNC, offscreen) finds the icon in
+    // the theme the system installs, in the system's icon folders.
+    QStringList folders = QIcon::themeSearchPaths();
+    for (const QString& folder : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+      if (!folders.contains(folder)) folders.append(folder);
+    }
+    QIcon::setThemeSearchPaths(folders);
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QStringLiteral("hicolor")) QIcon::setThemeName(QStringLiteral("Adwaita"));
+    application_icon_ = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+  }
+  return application_icon_;
 }
 
 const QIcon& Images::Blank() {

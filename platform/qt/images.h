@@ -35,6 +35,8 @@ class Images {
   QPixmap Pixmap(std::string_view name);
   // The image itself, perhaps still being decoded: what another thread can wait for and work on.
   std::shared_future<QImage> Image(std::string_view name);
+  // rt::kApplicationIcon names the desktop theme's standard application icon (its freedesktop.org
+  // name, application-x-executable).
   QIcon Icon(std::string_view name);
   // A cursor file keeps its hot spot; other images point with their top-left corner.
   std::optional<QCursor> Cursor(std::string_view name);
@@ -46,6 +48,7 @@ class Images {
   const QIcon& Blank();
 
  private:
+  QIcon ApplicationIcon();
   static std::optional<QString> PathOf(std::string_view name);
   static QByteArray Read(const QString& path);
   static QByteArray Read(std::string_view name);
@@ -59,6 +62,7 @@ class Images {
   std::map<QString, QPixmap> pixmaps_;
   std::vector<std::thread> decoders_;
   QIcon blank_;
+  QIcon application_icon_;
 };
 
 // The hot spot of the first image of a Windows cursor file, nullopt for any other data.

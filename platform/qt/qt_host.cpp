@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/application_setup.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/fontconfig_preload.h"
 #include "platform/qt/fonts.h"
@@ -22,6 +23,7 @@
 #include "platform/qt/program_thread.h"
 #include "platform/qt/qt_display.h"
 #include "platform/qt/screen.h"
+#include "platform/qt/window_manager_check.h"
 #include "platform/runtime/core/idle_tracker.h"
 
 namespace qtdisplay {
@@ -119,12 +121,14 @@ class Closer {
 };
 
 // While thread 1 initialises and logs in, the Qt thread has nothing to draw yet: it prepares what the
-// first windows will need, the font database, while the program's images are decoded beside it, and
-// then, unless the first windows are already waiting to be drawn, the faces window definitions name.
+// first windows will need, the font database, while the program's images are decoded beside it, gives
+// Qt's own menus and boxes the windows' face, and then, unless the first windows are already waiting
+// to be drawn, loads the faces window definitions name.
 void WarmUp(Screen& screen, FontconfigPreload& fontconfig, const QtDisplay& display) {
   screen.GetImages().DecodeAllInBackground();
   fontconfig.Wait();
   QFontDatabase::families();
+  UseTheWindowsFace();
   if (display.HasPendingWork()) return;
   FamilyFor("MS Sans Serif");
   FamilyFor("Arial");
@@ -151,9 +155,13 @@ class QtHost final : public rt::DisplayHost {
     {
       QApplication application(qt_argc_, qt_argv_);
       QApplication::setQuitOnLastWindowClosed(false);
-      Screen screen([&display](rt::WindowId window, rt::InputMessage input) {
-        return display.Send(window, std::move(input));
-      });
+      SpeakSpanish(application);
+      ReachMenusFromTheKeyboard();
+      Screen screen(
+          [&display](rt::WindowId window, rt::InputMessage input) {
+            return display.Send(window, std::move(input));
+          },
+          WindowManagerRuns());
       // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
       // only the program closes its windows.
       screen.OnProgramEnded([] { QCoreApplication::exit(0); });
@@ -181,6 +189,17 @@ class QtHost final : public rt::DisplayHost {
 }  // namespace
 
 bool HasDesktop() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
+
+bool SharedDesktop() {
+  const char* display = std::getenv("TOBRI_DISPLAY");
+  if (display != nullptr && std::strcmp(display, "headless") == 0) return false;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0') {
+    const bool shared = std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
+    if (!shared) return false;
+  }
+  return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
 
 std::unique_ptr<rt::DisplayHost> MakeHost(int& argc, char** argv) { return HostFactory({})(argc, argv); }
 

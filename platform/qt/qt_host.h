@@ -23,6 +23,11 @@ struct HostOptions {
 // platform chosen with QT_QPA_PLATFORM.
 bool HasDesktop();
 
+// True on a desktop whose windows other programs share, an X or Wayland session, as against a
+// platform a program has to itself (offscreen, VNC); false when the environment asks for the
+// headless display (TOBRI_DISPLAY=headless).
+bool SharedDesktop();
+
 // The display host for rt::Main; nullptr when there is no desktop, so that rt::Main runs the
 // program on the headless display instead.
 std::unique_ptr<rt::DisplayHost> MakeHost(int& argc, char** argv);

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/qt/accessible_factory.h"
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/child_view.h"
 #include "platform/qt/frame_view.h"
 #include "platform/qt/key_router.h"
@@ -20,9 +22,16 @@ namespace {
 // The property of a message box that names the thread waiting for its answer.
 constexpr char kAskingThread[] = "tobriAskingThread";
 
+// Set only when it changes: every setting tells screen readers the name changed.
+void ShowName(QWidget& window, const QString& name) {
+  if (window.accessibleName() != name) window.setAccessibleName(name);
+}
+
 }  // namespace
 
-Screen::Screen(Send send) : send_(std::move(send)) {
+Screen::Screen(Send send, bool window_manager)
+    : send_(std::move(send)), window_manager_(window_manager) {
+  InstallAccessibleFactory();
   keys_ = std::make_unique<KeyRouter>([this](rt::WindowId window) { return AlertedKeys(window); },
                                       [this](rt::WindowId window, int code) {
                                         rt::InputMessage input = MakeInput(rt::InputKind::KeyPressed, 0);
@@ -58,9 +67,10 @@ void Screen::ShowFrame(const rt::WindowSnapshot& snapshot) {
         [this, id](rt::InputMessage input) { send_(id, std::move(input)); },
         [this](QMdiSubWindow* child) { NoteActive(child != nullptr ? WindowOf(child) : frame_id_); },
         [this, id] { NotePainted(id, Painted::Frame); }};
-    frame_ = new FrameView(id, images_, std::move(hooks));
+    frame_ = new FrameView(id, images_, std::move(hooks), window_manager_);
   }
   frame_->Show(snapshot);
+  ShowName(*frame_, WindowName(snapshot));
 }
 
 void Screen::ShowChild(const rt::SnapshotPtr& snapshot) {
@@ -74,6 +84,7 @@ void Screen::ShowChild(const rt::SnapshotPtr& snapshot) {
     it = children_.emplace(id, std::move(child)).first;
   }
   it->second->Show(snapshot);
+  if (QWidget* shell = it->second->Shell()) ShowName(*shell, WindowName(*snapshot));
 }
 
 void Screen::Remove(rt::WindowId window) {
@@ -83,6 +94,7 @@ void Screen::Remove(rt::WindowId window) {
   if (window == frame_id_) {
     frame_id_ = 0;
     if (frame_) {
+      frame_->KeepGeometry();
       frame_->hide();
       frame_->deleteLater();
     }

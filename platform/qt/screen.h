@@ -28,7 +28,8 @@ class Screen {
   using Send = std::function<bool(rt::WindowId, rt::InputMessage)>;
   enum class Painted { Frame, Form, List };
 
-  explicit Screen(Send send);
+  // With a window manager (WindowManagerRuns) a person can move and resize the frame.
+  Screen(Send send, bool window_manager);
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -66,6 +67,7 @@ class Screen {
   const std::set<int>* AlertedKeys(rt::WindowId window) const;
 
   Send send_;
+  bool window_manager_;
   Images images_;
   std::map<rt::WindowId, rt::SnapshotPtr> shown_;
   QPointer<FrameView> frame_;

@@ -1,7 +1,9 @@
 #include "platform/qt/sheet_control.h"
 
+#include <QTabBar>
 #include <algorithm>
 
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/text.h"
 
 namespace qtdisplay {
@@ -23,6 +25,7 @@ void SheetControl::ShowTabs(const std::vector<const rt::ControlSnapshot*>& tabs)
     const int index = static_cast<int>(i);
     tab_fields_.push_back(tabs[i]->field);
     setTabText(index, FromCp1252(tabs[i]->text));
+    tabBar()->setAccessibleTabName(index, ControlName(*tabs[i]));
     setTabVisible(index, !tabs[i]->hidden);
     setTabEnabled(index, !tabs[i]->disabled);
   }

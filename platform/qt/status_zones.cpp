@@ -2,6 +2,7 @@
 
 #include <QStatusBar>
 
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/text.h"
 
 namespace qtdisplay {
@@ -15,6 +16,7 @@ void StatusZones::Show(const rt::WindowSnapshot& snapshot, const DialogUnits& un
     labels_.clear();
     widths_ = snapshot.status_zones;
     QStatusBar* bar = widths_.empty() ? nullptr : frame_.statusBar();
+    if (bar != nullptr) bar->setAccessibleName(StatusBarName());
     for (std::size_t i = 0; i < widths_.size(); ++i) {
       auto* label = new QLabel(bar);
       label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -30,7 +32,11 @@ void StatusZones::Show(const rt::WindowSnapshot& snapshot, const DialogUnits& un
     }
   }
   for (std::size_t i = 0; i < labels_.size(); ++i) {
-    labels_[i]->setText(i < snapshot.status_texts.size() ? FromCp1252(snapshot.status_texts[i]) : QString());
+    const QString text =
+        i < snapshot.status_texts.size() ? FromCp1252(snapshot.status_texts[i]) : QString();
+    labels_[i]->setText(text);
+    const QString name = StatusZoneName(i, text);
+    if (labels_[i]->accessibleName() != name) labels_[i]->setAccessibleName(name);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/qt/accessible_tree.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/images.h"
 #include "platform/qt/text.h"
@@ -52,10 +53,10 @@ void TreeListControl::SendRow(rt::InputKind kind, int index, int key) {
 
 void TreeListControl::ShowState(const rt::ControlSnapshot& control) {
   showing_ = true;
-  const bool tree = control.column && control.column->tree && control.kind == rt::ControlKind::List;
+  tree_ = control.column && control.column->tree && control.kind == rt::ControlKind::List;
   // The column's indent is in dialog units of the list's own font.
   const int indent = control.column ? DialogUnits(font()).PixelsX(control.column->indent) : 0;
-  delegate_.SetLayout(indent, tree);
+  delegate_.SetLayout(indent, tree_);
   const bool own_tip = control.column && !control.column->tip.empty();
   model_.SetTip(FromCp1252(own_tip ? control.column->tip : control.help));
 
@@ -176,6 +177,22 @@ void TreeListControl::keyPressEvent(QKeyEvent* event) {
     }
   }
   QListView::keyPressEvent(event);
+}
+
+void TreeListControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if (current.isValid() && hasFocus()) AnnounceRow(*this, current.row(), QAccessible::Focus);
+}
+
+void TreeListControl::selectionChanged(const QItemSelection& selected,
+                                       const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  for (const QModelIndex& index : selected.indexes())
+    AnnounceRow(*this, index.row(), QAccessible::SelectionAdd);
+  for (const QModelIndex& index : deselected.indexes()) {
+    if (index.row() < model_.rowCount())
+      AnnounceRow(*this, index.row(), QAccessible::SelectionRemove);
+  }
 }
 
 bool TreeListControl::viewportEvent(QEvent* event) {

@@ -31,12 +31,18 @@ class TreeListControl final : public QListView, public ControlView {
   // The shown row marked as holding the selection, by its queue number, while the selected row is
   // under a contracted node; 0 otherwise.
   int MarkedRow() const { return marked_; }
+  // True when the rows are drawn as a tree, false for a flat list.
+  bool ShowsTree() const { return tree_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  // Screen readers hear of the current and the selected row from the accessible tree, which knows
+  // where a row stands in the tree.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
   // A selection that a person made.
@@ -57,6 +63,7 @@ class TreeListControl final : public QListView, public ControlView {
   int shown_selection_ = 0;
   int marked_ = 0;
   bool showing_ = false;
+  bool tree_ = false;
   std::string cursor_;
 };
 

@@ -7,8 +7,12 @@
 namespace qtdisplay {
 namespace {
 
+// The wallpaper covers the whole area and keeps its proportions: what reaches past the area is cut
+// off evenly on both sides.
 QImage Scaled(const QImage& wallpaper, QSize size) {
-  return wallpaper.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage covering = wallpaper.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return covering.copy((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2,
+                       size.width(), size.height());
 }
 
 }  // namespace
@@ -53,6 +57,13 @@ void WallpaperArea::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(0, 0, scaled_);
   }
   if (painted_) painted_();
+}
+
+void WallpaperArea::scrollContentsBy(int dx, int dy) {
+  QMdiArea::scrollContentsBy(dx, dy);
+  // Scrolling moves the windows over a wallpaper that stays: the pixels the scroll moved along with
+  // them are painted again.
+  viewport()->update();
 }
 
 }  // namespace qtdisplay

@@ -22,6 +22,7 @@ class WallpaperArea final : public QMdiArea {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   std::function<void()> painted_;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/core/trace.h"
+#include "platform/winapi/config_folder.h"
 
 namespace {
 
@@ -20,16 +20,8 @@ constexpr const char* kKey = "DragFullWindows";
 constexpr const char* kOwnerKey = "SwitchedOffBy";
 
 std::filesystem::path SettingsFile() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path folder;
-  if (config != nullptr && *config == '/') {
-    folder = config;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    folder = std::filesystem::path(home) / ".config";
-  } else {
-    return {};
-  }
-  return folder / "tobri" / "desktop.ini";
+  const std::filesystem::path folder = winapi::ConfigFolder();
+  return folder.empty() ? folder : folder / "desktop.ini";
 }
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/classlib/error_class.h"
-#include "platform/classlib/ini_class.h"
+namespace classlib {
+class ErrorClass;
+class INIClass;
+}  // namespace classlib
 
 // The suite library GORT, the health campaigns; its procedures are declared in gortm.h.
 

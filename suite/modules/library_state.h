@@ -3,8 +3,10 @@
 #include <atomic>
 #include <string_view>
 
-#include "platform/classlib/error_class.h"
-#include "platform/classlib/ini_class.h"
+namespace classlib {
+class ErrorClass;
+class INIClass;
+}  // namespace classlib
 
 namespace modules {
 

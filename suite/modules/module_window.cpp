@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/classlib/window_manager.h"
 #include "platform/runtime/window/window.h"
@@ -32,42 +33,53 @@ rt::WindowDefinition Definition(const ModuleWindowText& text) {
   return window;
 }
 
-class ModuleController final : public classlib::WindowManager {
+class ClosableController final : public classlib::WindowManager {
  public:
-  using WindowManager::WindowManager;
+  ClosableController(rt::Window& window, int close_button)
+      : WindowManager(window), close_button_(close_button) {}
 
   Level Init() override {
     const Level level = WindowManager::Init();
     if (level != Level::Benign) return level;
-    SetFirstField(kCloseButton);
+    SetFirstField(close_button_);
     Open();
     return Level::Benign;
   }
 
   Level TakeAccepted() override {
     const Level level = WindowManager::TakeAccepted();
-    if (CurrentEvent().field == kCloseButton) SetResponse(classlib::Response::Completed);
+    if (CurrentEvent().field == close_button_) SetResponse(classlib::Response::Completed);
     return level;
   }
+
+ private:
+  int close_button_;
 };
 
 // On the heap, together: a window and its controller hold more than a small stack should carry.
-struct ModuleWindow {
-  ModuleWindow(const ModuleWindowText& text, classlib::ErrorClass* errors)
-      : window(Definition(text), std::string(text.procedure)), controller(window) {
+struct ClosableWindow {
+  ClosableWindow(rt::WindowDefinition definition, std::string_view procedure, int close_button,
+                 classlib::ErrorClass* errors)
+      : window(std::move(definition), std::string(procedure)), controller(window, close_button) {
     if (errors != nullptr) controller.SetErrors(*errors);
   }
 
   rt::Window window;
-  ModuleController controller;
+  ClosableController controller;
 };
 
 }  // namespace
 
 void ShowModuleWindow(const ModuleWindowText& text, classlib::ErrorClass* errors) {
-  const ProcedureNameScope name(errors, text.procedure);
-  const auto module_window = std::make_unique<ModuleWindow>(text, errors);
-  module_window->controller.Run();
+  RunClosableWindow(Definition(text), text.procedure, kCloseButton, errors);
+}
+
+void RunClosableWindow(rt::WindowDefinition definition, std::string_view procedure, int close_button,
+                       classlib::ErrorClass* errors) {
+  const ProcedureNameScope name(errors, procedure);
+  const auto closable =
+      std::make_unique<ClosableWindow>(std::move(definition), procedure, close_button, errors);
+  closable->controller.Run();
 }
 
 }  // namespace modules

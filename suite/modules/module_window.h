@@ -2,7 +2,11 @@
 
 #include <string_view>
 
-#include "platform/classlib/error_class.h"
+#include "platform/runtime/window/window_definition.h"
+
+namespace classlib {
+class ErrorClass;
+}
 
 namespace modules {
 
@@ -20,5 +24,10 @@ struct ModuleWindowText {
 // "&Cerrar" button (or the frame closes every window). While it runs, the error manager, when there
 // is one, names the procedure. Keeps little on the stack: module procedures run on 25000-byte stacks.
 void ShowModuleWindow(const ModuleWindowText& text, classlib::ErrorClass* errors);
+
+// Opens a window of the suite's small kind on the calling thread and runs it until the user closes it
+// with its close box or the button of field `close_button`, or the frame closes every window.
+void RunClosableWindow(rt::WindowDefinition definition, std::string_view procedure, int close_button,
+                       classlib::ErrorClass* errors);
 
 }  // namespace modules

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/classlib/error_class.h"
-#include "platform/classlib/ini_class.h"
+namespace classlib {
+class ErrorClass;
+class INIClass;
+}  // namespace classlib
 
 // The suite library NAVRO: the program initialises it at start-up and kills it at the end; it exports
 // no procedure that the program runs.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/classlib/window_manager.h"
+#include "platform/classlib/vcr_request.h"
 #include "platform/runtime/text/c_string.h"
 #include "platform/runtime/text/fixed_text.h"
 #include "suite/qx55/shared_text.h"

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/classlib/error_class.h"
-#include "platform/classlib/ini_class.h"
+namespace classlib {
+class ErrorClass;
+class INIClass;
+}  // namespace classlib
 
 // The suite's framework library: it owns the login globals (login_globals.h) and validates a login.
 

@@ -17,7 +17,8 @@ void WipeEveryArgument(int argc, char** argv) {
 
 }  // namespace
 
-int RunSibling(const SiblingProgram& program, int argc, char** argv, std::ostream& out, std::ostream& err) {
+int RunSibling(const SiblingProgram& program, int argc, char** argv, std::ostream& out, std::ostream& err,
+               const ShowLogin& show) {
   if (argc < 2) {
     err << program.name << ": falta el argumento de ingreso (" << kExpected << ")\n";
     return kBadInput;
@@ -34,6 +35,7 @@ int RunSibling(const SiblingProgram& program, int argc, char** argv, std::ostrea
     return kBadInput;
   }
   const Login& login = *reading.login;
+  if (show) return show(login);
   out << program.name << " (" << program.subject << "): iniciado para el usuario \"" << login.user
       << "\", grupo \"" << login.group << "\", compania \"" << login.company << "\", paso \"" << login.step
       << "\"\n";

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
-#include "platform/classlib/error_class.h"
-#include "platform/classlib/ini_class.h"
+namespace classlib {
+class ErrorClass;
+class INIClass;
+}  // namespace classlib
 
 // The suite's help library WEM.
 

@@ -11,7 +11,11 @@ rt::WindowDefinition MakeTreeWindow() {
   rt::WindowDefinition window;
   window.label = "TOBRI$tobri002";
   window.kind = rt::WindowKind::MdiChild;
+  // Nothing on screen names the window, the tree list, the tab or the option list: the names a
+  // screen reader gives them say what a person sees there.
+  window.accessible_name = "Arbol";
   window.size = {211, 371};
+  window.icon = rt::kApplicationIcon;
   window.font = {"MS Sans Serif", 8, 400};
   window.background = 0xE3DEC8;
   window.controls = {
@@ -22,19 +26,21 @@ rt::WindowDefinition MakeTreeWindow() {
       {.field = kButton8, .name = "?Button8", .kind = ControlKind::Button, .at = {15, 36, 59, 18},
        .text = "Contraer Todo", .icon = "contraer.ico"},
       {.field = kList1, .name = "?LIST1", .kind = ControlKind::List, .at = {4, 73, 203, 295},
-       .format = "88L(2)*ITQ'Nombre del Procedimiento'", .cursor = "mano.cur", .font = {"Arial", 8, 700},
-       .background = kWhite},
+       .format = "88L(2)*ITQ'Nombre del Procedimiento'", .accessible_name = "Opciones",
+       .cursor = "mano.cur", .font = {"Arial", 8, 700}, .background = kWhite},
       {.field = kSheet1, .name = "?SHEET1", .kind = ControlKind::Sheet, .at = {4, 4, 204, 54}},
-      {.field = kTab1, .name = "?TAB1", .kind = ControlKind::Tab, .parent = kSheet1},
+      {.field = kTab1, .name = "?TAB1", .kind = ControlKind::Tab,
+       .accessible_name = "Buscar Opciones", .parent = kSheet1},
       {.field = kList2, .name = "?LIST2", .kind = ControlKind::DropList, .at = {23, 19, 165, 10},
-       .format = "400L(2)|M@s100@", .background = kWhite, .drop_rows = 35, .parent = kTab1},
+       .format = "400L(2)|M@s100@", .accessible_name = "Lista de Opciones", .background = kWhite,
+       .drop_rows = 35, .parent = kTab1},
       {.field = kLocExact, .name = "?LOC:EXACT", .kind = ControlKind::CheckBox, .at = {191, 19},
        .text = "Exactamente", .help = "Buscar Exactamente", .parent = kTab1, .true_value = "1",
        .false_value = "0"},
       {.field = kLocFind, .name = "?loc:find", .kind = ControlKind::Entry, .at = {7, 19, 13, 10},
        .picture = "s255", .help = "Buscar", .background = kWhite, .parent = kTab1},
       {.field = kButton4, .name = "?Button4", .kind = ControlKind::Button, .at = {139, 36, 59, 18},
-       .icon = "subir1.ico", .parent = kTab1},
+       .icon = "subir1.ico", .help = "Ocultar Arbol", .parent = kTab1},
   };
   return window;
 }

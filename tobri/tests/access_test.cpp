@@ -273,8 +273,10 @@ TEST(ControlAccess, EachListedControlOfTheTreeWindowFollowsItsOwnRule) {
   EXPECT_FALSE(program.Press(tree, kButton1));
   EXPECT_FALSE(program.FindWindow("Jorva:brwBAT").has_value());
   EXPECT_FALSE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Close(tree));
   EXPECT_FALSE(program.Type(tree, kLocFind, "Prestamos"));
-  EXPECT_FALSE(program.Snapshot(tree)->hidden);
+  EXPECT_FALSE(program.Snapshot(tree)->hidden) << "neither the hide button nor the close box hides it";
+  EXPECT_TRUE(program.Display().IsOpen(tree));
   EXPECT_TRUE(program.Check(tree, kLocExact, true));
   EXPECT_EQ(Matching(fixture.TraceWords(), "access Tobri:TreeApp"),
             (std::vector<std::string>{

@@ -18,7 +18,12 @@ bool RestoreDisabled(rt::HeadlessProgram& program, rt::WindowId frame) {
   return program.Snapshot(frame)->MenuItem(kArchivoRestaurarArbol)->disabled;
 }
 
-TEST(Frame, RestaurarArbolFollowsTheTreeWindowAndTheUsersChoice) {
+// The two ways a user hides the tree: its hide button and its close box.
+enum class HideBy { HideButton, CloseBox };
+
+class RestaurarArbolTest : public ::testing::TestWithParam<HideBy> {};
+
+TEST_P(RestaurarArbolTest, FollowsTheTreeWindowAndTheUsersChoice) {
   ProgramFixture fixture;
   fixture.MakeStore();
   auto& program = fixture.Start(kAdmin);
@@ -27,7 +32,9 @@ TEST(Frame, RestaurarArbolFollowsTheTreeWindowAndTheUsersChoice) {
   EXPECT_TRUE(RestoreDisabled(program, frame)) << "the tree window has opened";
   EXPECT_FALSE(program.Choose(frame, kArchivoRestaurarArbol));
 
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(GetParam() == HideBy::HideButton ? program.Press(tree, kButton4)
+                                               : program.Close(tree));
+  EXPECT_TRUE(program.Display().IsOpen(tree)) << "the close box only hides the tree";
   EXPECT_TRUE(program.Snapshot(tree)->hidden);
   EXPECT_FALSE(RestoreDisabled(program, frame));
 
@@ -37,6 +44,12 @@ TEST(Frame, RestaurarArbolFollowsTheTreeWindowAndTheUsersChoice) {
   EXPECT_EQ(Matching(fixture.TraceWords(), "post 99999 0 -> 2").size(), 1u);
   EXPECT_EQ(fixture.Finish(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RestaurarArbolTest,
+                         ::testing::Values(HideBy::HideButton, HideBy::CloseBox),
+                         [](const ::testing::TestParamInfo<HideBy>& way) {
+                           return way.param == HideBy::HideButton ? "HideButton" : "CloseBox";
+                         });
 
 TEST(Frame, TheTimerShowsTheTreeAgainOnlyWhileTheFrameIsActive) {
   ProgramFixture fixture;

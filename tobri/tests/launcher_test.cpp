@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/runtime/window/window.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"

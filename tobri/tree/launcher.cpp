@@ -7,6 +7,7 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
+#include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/windows/protocol.h"

@@ -2,8 +2,11 @@
 
 #include <string>
 
-#include "platform/runtime/window/window.h"
 #include "tobri/tree/tree_data.h"
+
+namespace rt {
+class Window;
+}
 
 namespace tobri {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/text/codepage.h"
+#include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
 
 namespace tobri {

@@ -5,8 +5,11 @@
 
 #include "platform/runtime/queue/queue.h"
 #include "platform/runtime/text/fixed_text.h"
-#include "platform/runtime/window/window.h"
 #include "tobri/tree/option_row.h"
+
+namespace rt {
+class Window;
+}
 
 namespace tobri {
 

@@ -123,9 +123,7 @@ Level TreeController::TakeAccepted() {
     case kList1:
       return LaunchSelectedRow() == Level::Notify ? Level::Notify : level;
     case kButton4:
-      Update();
-      window.HideWindow(true);
-      rt::Notify(kTreeHidden, kFrameThread, data_.launched_thread);
+      HideTree();
       break;
     case kList2:
       PickOption();
@@ -137,6 +135,12 @@ Level TreeController::TakeAccepted() {
       break;
   }
   return level;
+}
+
+void TreeController::HideTree() {
+  Update();
+  GetWindow().HideWindow(true);
+  rt::Notify(kTreeHidden, kFrameThread, data_.launched_thread);
 }
 
 Level TreeController::LaunchSelectedRow() {
@@ -171,6 +175,12 @@ Level TreeController::TakeNewSelection() {
 
 Level TreeController::TakeWindowEvent() {
   rt::Window& window = GetWindow();
+  // The tree window's close box hides it as its hide button does, so that "&Restaurar Arbol" can
+  // bring it back; a group that may not use that button keeps the tree where it is.
+  if (CurrentEvent().code == rt::event::CloseWindow) {
+    if (!window.Hidden(kButton4) && !window.Disabled(kButton4)) HideTree();
+    return Level::Benign;
+  }
   if (CurrentEvent().code == rt::event::Sized) {
     const rt::Size size = window.GetSize();
     rt::Rect list = window.Position(kList1);

@@ -20,6 +20,7 @@ class TreeController final : public ProgramWindow {
 
   // Expands every row; changes no selection and does not redisplay.
   void ExpandAll();
+  void HideTree();
 
  private:
   // The caption and layout the suite's flag asks for, and no timer.

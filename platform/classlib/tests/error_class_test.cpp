@@ -63,6 +63,42 @@ TEST(ErrorClassTest, EachThreadKeepsItsOwnNames) {
   EXPECT_EQ(main_status.Depth(), 1U);
 }
 
+// The main thread may end while the object lives on (a process can run the program entry more than
+// once); a later thread that the system gives the ended thread's id is still a thread of its own.
+TEST(ErrorClassTest, ALaterThreadWithTheEndedMainThreadsIdKeepsItsOwnNames) {
+  ErrorStatusClass main_status;
+  ErrorClass errors;
+  std::thread::id main_id;
+  std::thread main_thread([&] {
+    main_id = std::this_thread::get_id();
+    errors.Init(main_status);
+    errors.SetProcedureName("Tobri:Frame");
+  });
+  main_thread.join();
+
+  // The C library hands the stack of an ended thread, and with it the id, to the next thread made.
+  constexpr int kAttempts = 50;
+  bool reused = false;
+  std::string seen;
+  std::string own;
+  for (int attempt = 0; attempt < kAttempts && !reused; ++attempt) {
+    std::thread later([&] {
+      if (std::this_thread::get_id() != main_id) return;
+      reused = true;
+      seen = errors.GetProcedureName();
+      errors.SetProcedureName("Wem:BrwTHY");
+      own = std::string(ErrorStatusClass::ForThisThread().CurrentProcedureName());
+    });
+    later.join();
+  }
+  if (!reused) GTEST_SKIP() << "no thread got the ended thread's id in " << kAttempts << " tries";
+
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(own, "Wem:BrwTHY");
+  EXPECT_EQ(main_status.CurrentProcedureName(), "Tobri:Frame");
+  EXPECT_EQ(main_status.Depth(), 1U);
+}
+
 TEST(ErrorStatusClassTest, PastTheCapTheOutermostNamesAreForgotten) {
   ErrorStatusClass status;
   const std::size_t extra = 5;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/translator_class.h"
 #include "platform/runtime/headless/headless_program.h"
 #include "platform/runtime/text/fixed_text.h"
 

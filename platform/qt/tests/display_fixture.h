@@ -31,8 +31,11 @@ class DisplayTest : public ::testing::Test {
   Screen& GetScreen() { return program_->GetScreen(); }
 
  protected:
-  void SetUp() override {
-    program_ = std::make_unique<QtProgram>([this] { return RunFrame(log_); });
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start()); }
+
+  // The program on screen, settled, with its every-control window active.
+  void Start() {
+    program_ = std::make_unique<QtProgram>([this] { return RunFrame(log_); }, window_manager_);
     ASSERT_TRUE(program_->WaitFor([this] {
       return program_->Window(kEveryProcedure) != 0 && program_->GetScreen().EveryWindowPainted();
     }));
@@ -82,6 +85,7 @@ class DisplayTest : public ::testing::Test {
   }
 
   Log log_;
+  bool window_manager_ = false;
   std::unique_ptr<QtProgram> program_;
   rt::WindowId every_ = 0;
 };

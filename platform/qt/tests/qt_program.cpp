@@ -12,10 +12,10 @@
 
 namespace qtdisplay::testing {
 
-QtProgram::QtProgram(std::function<int()> entry)
-    : screen_([this](rt::WindowId window, rt::InputMessage input) {
-        return display_.Send(window, std::move(input));
-      }) {
+QtProgram::QtProgram(std::function<int()> entry, bool window_manager)
+    : screen_([this](rt::WindowId window,
+                     rt::InputMessage input) { return display_.Send(window, std::move(input)); },
+              window_manager) {
   display_.ObserveInput([this](rt::WindowId window, const rt::InputMessage& input) {
     std::lock_guard lock(sent_mutex_);
     sent_.emplace_back(window, input);

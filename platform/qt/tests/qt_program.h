@@ -22,7 +22,8 @@ class QtProgram {
   static constexpr std::chrono::seconds kDeadline{20};
   using SentInput = std::pair<rt::WindowId, rt::InputMessage>;
 
-  explicit QtProgram(std::function<int()> entry);
+  // Offscreen there is no window manager; a test of what a person does with one says it has one.
+  explicit QtProgram(std::function<int()> entry, bool window_manager = false);
   // Closes the frame if the program still runs, waits for it and takes its windows off the screen.
   ~QtProgram();
   QtProgram(const QtProgram&) = delete;

@@ -1,4 +1,5 @@
 // Snapshots show as the widgets a desktop user expects, at their dialog-unit places.
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -81,14 +83,39 @@ TEST_F(DisplayTest, TheTreeShowsItsVisibleRowsWithTheirOwnColoursAndTheColumnTip
   EXPECT_EQ(tree.viewport()->cursor().hotSpot(), QPoint(8, 1));
 }
 
-TEST_F(DisplayTest, ControlsCarryTheirNameAndHelpForScreenReaders) {
-  EXPECT_EQ(Control<QLineEdit>(kFind).accessibleName(), QStringLiteral("loc:find"));
-  EXPECT_EQ(Control<QLineEdit>(kFind).accessibleDescription(), QStringLiteral("Buscar"));
+// What a screen reader hears of a widget.
+QString Heard(QObject* widget, QAccessible::Text text = QAccessible::Name) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  return iface == nullptr ? QStringLiteral("(none)") : iface->text(text);
+}
+
+TEST_F(DisplayTest, ScreenReadersHearWhatAPersonSeesOfEachControl) {
+  EXPECT_EQ(Heard(&Control<QPushButton>(kSelectFifth)), QStringLiteral("Expandir Todo"));
+  EXPECT_EQ(Heard(&Control<QPushButton>(kIconOnly)), QStringLiteral("Ocultar Arbol"));
+  EXPECT_EQ(Control<QPushButton>(kIconOnly).toolTip(), QStringLiteral("Ocultar Arbol"));
+  EXPECT_EQ(Heard(&Control<QLineEdit>(kFind)), QStringLiteral("Buscar"));
   EXPECT_EQ(Control<QLineEdit>(kFind).toolTip(), QStringLiteral("Buscar"));
-  EXPECT_EQ(Control<CheckControl>(kExact).accessibleName(), QStringLiteral("LOC:EXACT"));
-  EXPECT_EQ(Control<CheckControl>(kExact).accessibleDescription(), QStringLiteral("Buscar Exactamente"));
-  EXPECT_EQ(Tree().accessibleName(), QStringLiteral("LIST1"));
-  EXPECT_TRUE(Tree().accessibleDescription().isEmpty());
+  EXPECT_EQ(Heard(&Control<CheckControl>(kExact)), QStringLiteral("Exactamente"));
+  EXPECT_EQ(Heard(&Control<CheckControl>(kExact), QAccessible::Description),
+            QStringLiteral("Buscar Exactamente"));
+  EXPECT_EQ(Heard(&Tree()), QStringLiteral("Opciones"));
+  EXPECT_EQ(Heard(&Control<QLabel>(kPrompt)),
+            QStringLiteral("Doble clic o Intro abre la opci\u00f3n"));
+  EXPECT_EQ(Control<QTabWidget>(kSheet).tabBar()->accessibleTabName(0),
+            QStringLiteral("Buscar Opciones"));
+  // Internal names stay the widgets' object names, which no reader speaks.
+  EXPECT_EQ(Tree().objectName(), QStringLiteral("LIST1"));
+}
+
+TEST_F(DisplayTest, WindowsAndStatusZonesAreNamed) {
+  QAccessibleInterface* child = QAccessible::queryAccessibleInterface(Every().Shell());
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->role(), QAccessible::Window);
+  EXPECT_EQ(child->text(QAccessible::Name), QStringLiteral("Todos los controles"));
+  EXPECT_EQ(Heard(&Frame()), QStringLiteral("Prueba del display"));
+  EXPECT_EQ(Heard(Frame().statusBar()), QStringLiteral("Barra de estado"));
+  EXPECT_EQ(Heard(Frame().Zones().Zone(0)), QStringLiteral("Listo"));
+  EXPECT_EQ(Heard(Frame().Zones().Zone(3)), QStringLiteral("Zona de estado 4"));
 }
 
 TEST_F(DisplayTest, TheFrameShowsItsMenusStatusBarIconAndWallpaper) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/core/thread_context.h"
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/spawn/run_without_waiting.h"

@@ -11,10 +11,11 @@
 
 #include "platform/runtime/core/display.h"
 #include "platform/runtime/core/idle_tracker.h"
-#include "platform/runtime/core/thread_context.h"
 #include "platform/runtime/core/timers.h"
 
 namespace rt {
+
+class ThreadContext;
 
 struct RuntimeOptions {
   Display* display = nullptr;

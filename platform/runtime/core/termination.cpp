@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/runtime/core/runtime.h"
+#include "platform/runtime/core/thread_context.h"
 #include "platform/runtime/core/trace.h"
 
 namespace rt {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/runtime/core/runtime.h"
+#include "platform/runtime/core/thread_context.h"
 #include "platform/runtime/core/trace.h"
 
 namespace rt {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/runtime/core/thread_context.h"
+
 namespace rt {
 
 Timers::Timers(bool manual_clock) : manual_(manual_clock) {}

@@ -8,9 +8,10 @@
 #include <thread>
 
 #include "platform/runtime/core/input.h"
-#include "platform/runtime/core/thread_context.h"
 
 namespace rt {
+
+class ThreadContext;
 
 // Window timers, with periods in hundredths of a second. A due timer queues one timer tick on its
 // window's thread; ticks that fall due while one is still pending are merged into it. With a manual

@@ -2,17 +2,10 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/core/runtime.h"
+
 namespace rt {
 namespace {
-
-bool MenuEntryUsable(const std::vector<MenuItemSnapshot>& items, int field) {
-  for (const auto& item : items) {
-    if (item.separator) continue;
-    if (item.field == field) return !item.hidden && !item.disabled;
-    if (!item.hidden && !item.disabled && MenuEntryUsable(item.items, field)) return true;
-  }
-  return false;
-}
 
 InputMessage MakeInput(InputKind kind, int field = 0, int row = 0) {
   InputMessage input;
@@ -95,19 +88,13 @@ void HeadlessProgram::AdvanceClock(int hundredths) {
 bool HeadlessProgram::ControlUsable(WindowId window, int field) const {
   if (!display_.IsOpen(window)) return false;
   const SnapshotPtr snapshot = display_.Snapshot(window);
-  if (snapshot == nullptr || snapshot->hidden) return false;
-  for (const ControlSnapshot* control = snapshot->Control(field); control != nullptr;) {
-    if (control->hidden || control->disabled) return false;
-    if (control->parent == 0) return true;
-    control = snapshot->Control(control->parent);
-  }
-  return false;
+  return snapshot != nullptr && snapshot->ControlUsable(field);
 }
 
 bool HeadlessProgram::MenuUsable(WindowId window, int field) const {
   if (!display_.IsOpen(window)) return false;
   const SnapshotPtr snapshot = display_.Snapshot(window);
-  return snapshot != nullptr && MenuEntryUsable(snapshot->menus, field);
+  return snapshot != nullptr && snapshot->MenuEntryUsable(field);
 }
 
 bool HeadlessProgram::Press(WindowId window, int field) {

@@ -9,10 +9,11 @@
 #include <thread>
 
 #include "platform/runtime/core/idle_tracker.h"
-#include "platform/runtime/core/runtime.h"
 #include "platform/runtime/headless/headless_display.h"
 
 namespace rt {
+
+class Runtime;
 
 // Runs a program entry as thread 1 of a runtime on the headless display, on a thread of its own, and
 // drives it the way a person would: every action sends the display's input to the window's thread

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -10,6 +11,17 @@ namespace rt {
 
 // One field of a record as a list column reads it: a number or Windows-1252 text.
 using FieldValue = std::variant<long, std::string>;
+
+// A field read as a number (text as a decimal) or as text (a number in decimal digits).
+inline long NumberOf(const FieldValue& value) {
+  if (const auto* number = std::get_if<long>(&value)) return *number;
+  return std::strtol(std::get<std::string>(value).c_str(), nullptr, 10);
+}
+
+inline std::string TextOf(const FieldValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return std::to_string(std::get<long>(value));
+}
 
 // How a list control reads the rows of the queue it is bound to and changes a row's tree level.
 // Field indexes count the record's fields from 0, as the list's column format consumes them.

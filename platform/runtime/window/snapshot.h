@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/core/input.h"
@@ -33,28 +34,21 @@ struct RowSnapshot {
   bool has_children = false;
 };
 
-struct ControlSnapshot {
-  int field = 0;
-  std::string name;
-  ControlKind kind = ControlKind::Button;
-  Rect at;
-  std::string text;
-  std::string icon;
+// A control as its window shows it now: the definition, with the properties the program changes
+// (text, position, icon, colours) as they stand, and the state that only a running window has. The
+// window keeps one of these per control and publishes copies, so a property is written down once.
+struct ControlSnapshot : ControlDefinition {
+  ControlSnapshot() = default;
+  explicit ControlSnapshot(const ControlDefinition& definition) : ControlDefinition(definition) {}
+
   bool hidden = false;
   bool disabled = false;
   bool checked = false;
   // 1-based selected row of a list, 0 when none.
   int selected = 0;
-  long foreground = kNoColour;
-  long background = kNoColour;
   std::map<int, long> properties;
   std::optional<ColumnFormat> column;
   std::vector<RowSnapshot> rows;
-  std::string help;
-  std::string cursor;
-  FontDefinition font;
-  int drop_rows = 0;
-  int parent = 0;
 };
 
 struct MenuItemSnapshot {
@@ -75,6 +69,7 @@ struct WindowSnapshot {
   std::string procedure;
   WindowKind kind = WindowKind::MdiChild;
   std::string caption;
+  std::string accessible_name;
   std::string icon;
   std::string wallpaper;
   Size size;
@@ -96,6 +91,18 @@ struct WindowSnapshot {
   const ControlSnapshot* Control(int field) const;
   const ControlSnapshot* Control(std::string_view name) const;
   const MenuItemSnapshot* MenuItem(int field) const;
+  // For the window's own copy, which it changes before it publishes it.
+  ControlSnapshot* Control(int field);
+  MenuItemSnapshot* MenuItem(int field);
+
+  // The control itself, or a sheet or tab that holds it; a parent field that names no control holds
+  // nothing.
+  bool HiddenHereOrAbove(const ControlSnapshot& control) const;
+  bool DisabledHereOrAbove(const ControlSnapshot& control) const;
+  // What a person can use: a control of a shown window that nothing hides or disables, here or up
+  // the chain of its parents; a menu entry that neither it nor a menu holding it hides or disables.
+  bool ControlUsable(int field) const;
+  bool MenuEntryUsable(int field) const;
 };
 
 using SnapshotPtr = std::shared_ptr<const WindowSnapshot>;

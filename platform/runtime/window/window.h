@@ -2,17 +2,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/runtime/core/event.h"
-#include "platform/runtime/core/thread_context.h"
 #include "platform/runtime/listformat/list_format.h"
 #include "platform/runtime/text/text_ref.h"
 #include "platform/runtime/window/list_binding.h"
@@ -20,6 +16,9 @@
 #include "platform/runtime/window/window_definition.h"
 
 namespace rt {
+
+class Runtime;
+class ThreadContext;
 
 // A malformed window definition, reported when the window is made.
 class DefinitionError : public std::runtime_error {
@@ -46,8 +45,8 @@ class Window {
   // Closing a frame first closes every other window of the process and waits for their threads.
   void Close();
   bool IsOpen() const { return open_; }
-  WindowId Id() const { return id_; }
-  const std::string& Procedure() const { return procedure_; }
+  WindowId Id() const { return state_.id; }
+  const std::string& Procedure() const { return state_.procedure; }
   const WindowDefinition& Definition() const { return definition_; }
 
   // Waits for the next event and makes it the current one. Once the thread is asked to close, every
@@ -59,22 +58,22 @@ class Window {
 
   // The window itself.
   void SetCaption(std::string_view caption);
-  const std::string& Caption() const { return caption_; }
+  const std::string& Caption() const { return state_.caption; }
   void SetWallpaper(std::string_view image);
-  const std::string& Wallpaper() const { return wallpaper_; }
+  const std::string& Wallpaper() const { return state_.wallpaper; }
   void SetTimer(int hundredths);
-  int Timer() const { return timer_; }
+  int Timer() const { return state_.timer; }
   void HideWindow(bool hidden);
-  bool WindowHidden() const { return hidden_; }
-  Size GetSize() const { return size_; }
+  bool WindowHidden() const { return state_.hidden; }
+  Size GetSize() const { return state_.size; }
   void SetSize(Size size);
   void SetWindowProperty(int property, long value);
   long WindowProperty(int property) const;
   void SetStatusText(std::size_t zone, std::string_view text);
   void Alert(int key);
-  bool IsAlerted(int key) const { return alerted_.count(key) != 0; }
+  bool IsAlerted(int key) const { return state_.alerted_keys.count(key) != 0; }
   void Focus(int field);
-  int FocusField() const { return focus_; }
+  int FocusField() const { return state_.focus; }
 
   // Controls and menu entries, by field number.
   bool HasField(int field) const;
@@ -105,41 +104,53 @@ class Window {
   void Post(int event, int field = 0);
 
  private:
-  struct ControlState;
-  struct MenuState;
+  // What a control is bound to, and the text the user typed into it but has not committed.
+  struct ControlBinding {
+    std::optional<TextRef> text;
+    std::uint8_t* byte = nullptr;
+    ListBinding* rows = nullptr;
+    std::optional<std::string> edited;
+    bool HoldsRow(int row) const {
+      return rows != nullptr && row >= 1 && row <= static_cast<int>(rows->RowCount());
+    }
+  };
+  // A control of the window's state with its binding: what input to a control changes.
+  struct ControlAt {
+    ControlSnapshot& shown;
+    ControlBinding& bound;
+  };
+  using ControlHandler = bool (Window::*)(const InputMessage&, ControlAt, Event&);
 
-  ControlState* FindControl(int field);
-  const ControlState* FindControl(int field) const;
-  MenuState* FindMenu(int field);
-  const MenuState* FindMenu(int field) const;
-  bool Usable(const ControlState& control) const;
-  bool MenuUsable(int field) const;
-  // Applies display input; true when it makes an event.
+  static Runtime& CurrentRuntime();
+  // Whether a window of this id is open on the calling thread.
+  static bool OpenOnThisThread(WindowId id);
+  // The binding of a control of state_.
+  ControlBinding& BindingOf(const ControlSnapshot& control);
+  const ControlBinding& BindingOf(const ControlSnapshot& control) const;
+  // Gives a published control what its bound variables and queue hold.
+  static void ReadBoundVariables(ControlSnapshot& shown, const ControlBinding& bound);
+
+  // Applies display input; true when it makes an event. Each family of input has its handler;
+  // input to a control reaches its handler only while a person could use the control.
   bool Apply(const InputMessage& input, Event& event);
-  void ReadBoundVariables(ControlSnapshot& control, const ControlState& state) const;
-  std::vector<RowSnapshot> ListRows(const ControlState& state) const;
-  MenuItemSnapshot MenuSnapshot(const MenuItemDefinition& item) const;
+  bool OnMenuChosen(const InputMessage& input, Event& event);
+  bool OnKeyPressed(const InputMessage& input, Event& event);
+  bool OnWindowInput(const InputMessage& input, Event& event);
+  bool OnControlInput(const InputMessage& input, Event& event, ControlHandler handler);
+  bool OnButton(const InputMessage& input, ControlAt control, Event& event);
+  bool OnEntry(const InputMessage& input, ControlAt control, Event& event);
+  bool OnCheckBox(const InputMessage& input, ControlAt control, Event& event);
+  bool OnRowChosen(const InputMessage& input, ControlAt control, Event& event);
+  bool OnNodeToggled(const InputMessage& input, ControlAt control, Event& event);
 
   WindowDefinition definition_;
-  std::string procedure_;
   ThreadContext* context_;
-  WindowId id_ = 0;
   bool open_ = false;
   Event current_;
-  std::uint64_t version_ = 0;
-
-  std::string caption_;
-  std::string wallpaper_;
-  Size size_;
-  bool hidden_ = false;
-  int timer_ = 0;
-  int focus_ = 0;
-  std::set<int> alerted_;
-  std::map<int, long> properties_;
-  std::vector<std::string> status_texts_;
-
-  std::vector<std::unique_ptr<ControlState>> controls_;
-  std::map<int, MenuState> menus_;
+  // What the window shows now; publishing copies it and adds what the bound variables hold.
+  WindowSnapshot state_;
+  // One per control of state_, in the same order.
+  std::vector<ControlBinding> bindings_;
 };
 
 }  // namespace rt

@@ -20,6 +20,8 @@ inline constexpr int kDefaultSize = -1;
 // A colour of 24 bits, blue in the high byte down to red in the low one; kNoColour lets the parent's
 // colour show through.
 inline constexpr long kNoColour = -1;
+// The icon name that stands for the desktop's standard application icon.
+inline constexpr char kApplicationIcon[] = "*application";
 
 struct Rect {
   int x = 0;
@@ -64,6 +66,8 @@ struct ControlDefinition {
   std::string format{};
   std::string picture{};
   std::string help{};
+  // What a screen reader calls a control that neither its text nor its help text names.
+  std::string accessible_name{};
   std::string cursor{};
   FontDefinition font{};
   long foreground = kNoColour;
@@ -81,6 +85,8 @@ struct WindowDefinition {
   std::string label{};
   WindowKind kind = WindowKind::MdiChild;
   std::string caption{};
+  // What a screen reader calls the window while it has no caption.
+  std::string accessible_name{};
   std::string icon{};
   std::string wallpaper{};
   Size size{};

@@ -2,10 +2,14 @@
 // tree window, and what their clicks and menu choices do there.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,6 +18,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -117,13 +123,46 @@ TEST_F(MenuTest, TheFrameOpensWithItsTitleWallpaperMenusAndStatusBar) {
   const QImage shown = area.grab().toImage();
   const QPoint corner(shown.width() - 2, shown.height() - 2);
   ASSERT_FALSE(Child(kTreeProcedure).SubWindow()->geometry().contains(corner));
-  const QColor expected =
-      wallpaper.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(corner);
+  const QImage covering =
+      wallpaper.scaled(area.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  const QPoint cut((covering.width() - area.width()) / 2, (covering.height() - area.height()) / 2);
+  const QColor expected = covering.pixelColor(corner + cut);
   const QColor seen = shown.pixelColor(corner);
   EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
                 std::abs(seen.blue() - expected.blue()),
             24)
       << seen.name().toStdString() << " against " << expected.name().toStdString();
+}
+
+TEST_F(MenuTest, AScreenReaderHearsEachControlOfTheTreeWindowByWhatItShows) {
+  qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
+  const auto heard = [](QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface == nullptr ? QString() : iface->text(QAccessible::Name);
+  };
+  const std::vector<std::pair<int, QString>> expected = {
+      {kButton1, QStringLiteral("Definidos por Usuario")},
+      {kButton7, QStringLiteral("Expandir Todo")},
+      {kButton8, QStringLiteral("Contraer Todo")},
+      {kList1, QStringLiteral("Opciones")},
+      {kLocExact, QStringLiteral("Exactamente")},
+      {kLocFind, QStringLiteral("Buscar")},
+      {kButton4, QStringLiteral("Ocultar Arbol")},
+  };
+  for (const auto& [field, name] : expected) {
+    EXPECT_EQ(heard(form.ControlWidget(field)), name) << field;
+  }
+  EXPECT_EQ(form.ControlWidget(kButton4)->toolTip(), QStringLiteral("Ocultar Arbol"));
+  auto* sheet = qobject_cast<QTabWidget*>(form.ControlWidget(kSheet1));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->tabBar()->accessibleTabName(0), QStringLiteral("Buscar Opciones"));
+  // The option list reads as the option it shows, as drop-down lists do on this desktop, and by the
+  // name of its definition while it shows none.
+  auto* options = qobject_cast<QComboBox*>(form.ControlWidget(kList2));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(heard(options), options->currentText().isEmpty() ? QStringLiteral("Lista de Opciones")
+                                                             : options->currentText());
+  EXPECT_EQ(heard(Child(kTreeProcedure).SubWindow()), QStringLiteral("Arbol"));
 }
 
 TEST_F(MenuTest, TheTreeWindowOpensInsideTheFrameWithItsSectionsContracted) {
@@ -174,11 +213,37 @@ TEST_F(MenuTest, ADoubleClickOnConsultaDeEmpleadosOpensItsWindow) {
   EXPECT_EQ(employees.SubWindow()->windowTitle(), QStringLiteral("Consulta de Empleados"));
 }
 
-TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
-  auto* hide = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton4));
-  ASSERT_NE(hide, nullptr);
-  QTest::mouseClick(hide, Qt::LeftButton);
+TEST_F(MenuTest, TheTreeWindowShowsTheDesktopsApplicationIcon) {
+  const QIcon icon = Child(kTreeProcedure).SubWindow()->windowIcon();
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.name(), QStringLiteral("application-x-executable"));
+}
+
+TEST_F(MenuTest, MenusAndWindowsAreDrawnInOneFace) {
+  const QWidget* button = Child(kTreeProcedure).Form()->ControlWidget(kButton1);
+  ASSERT_NE(button, nullptr);
+  const QString windows = QFontInfo(button->font()).family();
+  EXPECT_EQ(QFontInfo(Frame().menuBar()->font()).family(), windows);
+  EXPECT_EQ(QFontInfo(Frame().Menus().Action(kFileMenu)->menu()->font()).family(), windows);
+  QMessageBox box;
+  EXPECT_EQ(QFontInfo(box.font()).family(), windows);
+}
+
+// The two ways a person hides the tree window: its hide button and its close box.
+enum class HideBy { HideButton, CloseBox };
+
+class TreeHidingTest : public MenuTest, public ::testing::WithParamInterface<HideBy> {};
+
+TEST_P(TreeHidingTest, HidesTheTreeAndRestaurarArbolBringsItBack) {
+  if (GetParam() == HideBy::HideButton) {
+    auto* hide = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton4));
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(hide, Qt::LeftButton);
+  } else {
+    Child(kTreeProcedure).SubWindow()->close();
+  }
   ASSERT_TRUE(program_->WaitFor([&] { return !TreeShown(); }));
+  EXPECT_NE(program_->Window(kTreeProcedure), 0u) << "the tree window is hidden, not closed";
 
   QMenuBar* bar = Frame().menuBar();
   QAction* file_title = Frame().Menus().Action(kFileMenu);
@@ -193,6 +258,11 @@ TEST_F(MenuTest, Button4HidesTheTreeAndRestaurarArbolBringsItBack) {
   EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
   EXPECT_EQ(RowTexts().size(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, TreeHidingTest, ::testing::Values(HideBy::HideButton, HideBy::CloseBox),
+                         [](const ::testing::TestParamInfo<HideBy>& way) {
+                           return way.param == HideBy::HideButton ? "HideButton" : "CloseBox";
+                         });
 
 TEST_F(MenuTest, AFoundRowUnderAContractedHeadingMarksTheHeading) {
   auto* find = Child(kTreeProcedure).Form()->ControlWidget(kLocFind);
@@ -233,6 +303,41 @@ TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
   ASSERT_TRUE(program_->Settle());
   EXPECT_EQ(Tree().indexAt(QPoint(4, 2)).row(), found);
   EXPECT_GT(Tree().verticalScrollBar()->value(), 0);
+}
+
+TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
+  const int section = RowIndex(QStringLiteral("Vestana"));
+  ASSERT_GE(section, 0);
+  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
+  ASSERT_TRUE(
+      program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
+  ASSERT_TRUE(program_->Settle());
+  const int option = RowIndex(QStringLiteral("Consulta de Empleados"));
+  QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {},
+                     Tree().visualRect(Tree().model()->index(option, 0)).center());
+  ASSERT_TRUE(program_->WaitFor([&] { return program_->Window(kEmployeesProcedure) != 0; }));
+  // The person gave the tree window a size of their own first.
+  QMdiSubWindow& window = *Child(kTreeProcedure).SubWindow();
+  window.resize(window.width() + 40, window.height() * 2 / 3);
+  ASSERT_TRUE(program_->Settle());
+
+  // The tree controller keeps the list 9 units narrower and 89 units shorter than its window.
+  const auto list_fits = [&]() -> ::testing::AssertionResult {
+    const qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
+    const rt::Size window_size = form.Units().Units(form.size());
+    const QSize expected =
+        form.Units().Pixels(rt::Size{window_size.width - 9, window_size.height - 89});
+    if (Tree().size() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "list " << Tree().width() << "x" << Tree().height() << " in a window of "
+           << form.width() << "x" << form.height();
+  };
+  ASSERT_TRUE(list_fits());
+  for (const int arrangement : {kTile, kCascade, kTile, kCascade}) {
+    Frame().Menus().Action(arrangement)->trigger();
+    ASSERT_TRUE(program_->Settle());
+    EXPECT_TRUE(list_fits()) << (arrangement == kTile ? "Mosaico" : "Cascada");
+  }
 }
 
 QMessageBox* OpenMessageBox() {

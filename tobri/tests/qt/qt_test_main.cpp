@@ -3,10 +3,13 @@
 
 #include <QApplication>
 
+#include "platform/qt/application_setup.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  qtdisplay::SetUpApplication(application);
   return RUN_ALL_TESTS();
 }
