@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
   }
   {
     kev55::OpenedStore opened = kev55::SecurityStore::Create(directory / "security.db");
-    if (!opened.store) {
-      std::fprintf(stderr, "menu_bench_cheap_store: %s\n", opened.error.c_str());
+    if (!opened.Ok()) {
+      std::fprintf(stderr, "menu_bench_cheap_store: %s\n", opened.Error().c_str());
       return 1;
     }
-    if (!Fill(*opened.store)) return 1;
+    if (!Fill(*opened.Value())) return 1;
   }
   std::ofstream(directory / "TOBRI.INI") << "[KEV55]\nStore=security.db\n";
   return 0;

@@ -45,8 +45,8 @@ std::string CopyUsers(const std::filesystem::path& file, int others) {
 std::string MakeStoreOfUsers(const std::filesystem::path& file, int users) {
   std::filesystem::remove(file);
   kev55::OpenedStore opened = kev55::SecurityStore::Create(file);
-  if (!opened.store) return opened.error;
-  kev55::SecurityStore& store = *opened.store;
+  if (!opened.Ok()) return opened.Error();
+  kev55::SecurityStore& store = *opened.Value();
   kev55::NewUser admin;
   admin.name = "admin";
   admin.group = "ADM";
@@ -57,7 +57,7 @@ std::string MakeStoreOfUsers(const std::filesystem::path& file, int users) {
         store.SetGrant("admin", "NOMINA", "Tobri:TreeApp", {1, 1, 1, 1})}) {
     if (!status.Ok()) return status.Error();
   }
-  opened.store.reset();
+  opened.Value().reset();
   return users > 1 ? CopyUsers(file, users - 1) : std::string();
 }
 

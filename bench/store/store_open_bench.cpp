@@ -21,7 +21,7 @@ double SecondsToOpen(const std::filesystem::path& file) {
   const auto start = std::chrono::steady_clock::now();
   const kev55::OpenedStore opened = kev55::SecurityStore::Open(file);
   const auto end = std::chrono::steady_clock::now();
-  if (!opened.store) return -1;
+  if (!opened.Ok()) return -1;
   return std::chrono::duration<double>(end - start).count();
 }
 

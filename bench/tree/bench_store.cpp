@@ -6,12 +6,13 @@
 #include "suite/kev55/security_store.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
+#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
+using tobri::kTreeProcedure;
 // As the store names them when an administrator grants them.
 constexpr std::string_view kGrantedProcedures[] = {
     "Tobri:TreeApp", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",  "Jorva:BrwARH",  "Adm070",
@@ -58,8 +59,8 @@ std::string StoreDirectory::Make() {
   setenv("XDG_CACHE_HOME", (directory_.Path() / "cache").c_str(), 1);
   if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
   kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_.Path() / "security.db");
-  if (!opened.store) return opened.error;
-  return FillStore(*opened.store);
+  if (!opened.Ok()) return opened.Error();
+  return FillStore(*opened.Value());
 }
 
 std::string OpenSecurityLibrary() {

@@ -26,10 +26,13 @@
 #include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace {
 
+using tobri::kProcedureStack;
+using tobri::kTreeProcedure;
 constexpr int kOpened = 1;
 constexpr auto kEndDeadline = std::chrono::seconds(5);
 
@@ -41,7 +44,7 @@ std::optional<double> OpenAndClose(rt::Window& host) {
   // Init checks the tree window itself, which leaves its name here; each opening starts from none.
   kev::PROCESO.Set("");
   const auto begin = Clock::now();
-  const rt::ThreadNumber tree = rt::Start("Tobri:TreeApp", &tobri::TreeApp, tobri::kTreeAppStack);
+  const rt::ThreadNumber tree = rt::Start(kTreeProcedure, &tobri::TreeApp, kProcedureStack);
   const auto notified = tree == 0 ? std::nullopt : WaitForNotification(host);
   const auto end = Clock::now();
   if (!notified || notified->code != kOpened || notified->thread != tree) return std::nullopt;
@@ -62,7 +65,7 @@ int Probe(bool prepared) {
   }
   rt::HeadlessDisplay display;
   rt::Session session(rt::RuntimeOptions{&display, true});
-  if (prepared) rt::StartPreparation(tobri::kTreeAppStack, &tobri::PrepareTreeApp);
+  if (prepared) rt::StartPreparation(kProcedureStack, &tobri::PrepareTreeApp);
   if (const std::string error = OpenSecurityLibrary(); !error.empty()) {
     kev55::Kill();
     std::fprintf(stderr, "tree_first_opening_probe: %s\n", error.c_str());

@@ -17,11 +17,12 @@
 #include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
+#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace {
 
-constexpr std::size_t kProcedureStack = 25000;
+using tobri::kProcedureStack;
 constexpr auto kDeadline = std::chrono::seconds(5);
 
 using Clock = std::chrono::steady_clock;

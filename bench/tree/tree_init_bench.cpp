@@ -24,11 +24,13 @@
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace {
 
-constexpr std::size_t kProcedureStack = 25000;
+using tobri::kProcedureStack;
+using tobri::kTreeProcedure;
 constexpr int kOpened = 1;
 constexpr std::size_t kCatalogueRows = kCatalogueProcedures.size() + 1;  // and the separator
 constexpr auto kEndDeadline = std::chrono::seconds(5);
@@ -95,7 +97,7 @@ bool WaitForTheEnd() {
 }
 
 bool ShowsEveryRow(const rt::HeadlessDisplay& display) {
-  const auto window = display.FindWindow("Tobri:TreeApp");
+  const auto window = display.FindWindow(kTreeProcedure);
   const rt::SnapshotPtr shown = window ? display.Snapshot(*window) : nullptr;
   const rt::ControlSnapshot* list = shown ? shown->Control(tobri::kList1) : nullptr;
   return list != nullptr && list->rows.size() == kCatalogueRows;
@@ -123,7 +125,8 @@ void BM_TreeInitUntilNotification(benchmark::State& state) {
   for (auto _ : state) {
     // Init checks the tree window itself, which leaves its name here; each opening starts from none.
     kev::PROCESO.Set("");
-    const rt::ThreadNumber tree = StartUntilOpened(state, host, "Tobri:TreeApp", &tobri::TreeApp, openings);
+    const rt::ThreadNumber tree =
+        StartUntilOpened(state, host, kTreeProcedure, &tobri::TreeApp, openings);
     if (tree == 0) {
       state.SkipWithError("the tree window did not send notification 1");
       break;

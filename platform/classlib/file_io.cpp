@@ -60,38 +60,31 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::filesystem::path& path) {
-  FileRead read;
+rt::Result<std::string, ReadFault> ReadWholeFile(const std::filesystem::path& path) {
+  using Failing = rt::Result<std::string, ReadFault>::Failing;
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
     const int error = errno;
-    read.outcome = error == ENOENT ? FileRead::Outcome::Missing : FileRead::Outcome::Failed;
-    read.error = Reason(error);
-    return read;
+    return Failing::Failed(Reason(error), error == ENOENT ? ReadFault::Missing : ReadFault::Failed);
   }
+  std::string bytes;
   constexpr std::size_t kChunk = 64 * 1024;
   for (;;) {
-    const std::size_t size = read.bytes.size();
-    read.bytes.resize(size + kChunk);
-    const ssize_t got = ::read(file.Get(), read.bytes.data() + size, kChunk);
+    const std::size_t size = bytes.size();
+    bytes.resize(size + kChunk);
+    const ssize_t got = ::read(file.Get(), bytes.data() + size, kChunk);
     if (got < 0 && errno == EINTR) {
-      read.bytes.resize(size);
+      bytes.resize(size);
       continue;
     }
-    if (got < 0) {
-      read.outcome = FileRead::Outcome::Failed;
-      read.error = Reason(errno);
-      read.bytes.clear();
-      return read;
-    }
-    read.bytes.resize(size + static_cast<std::size_t>(got));
+    if (got < 0) return Failing::Failed(Reason(errno));
+    bytes.resize(size + static_cast<std::size_t>(got));
     if (got == 0) break;
   }
-  read.outcome = FileRead::Outcome::Read;
-  return read;
+  return bytes;
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+rt::Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path target = path;
   std::error_code ignored;
   if (std::filesystem::is_symlink(path, ignored)) {
@@ -104,10 +97,10 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 
   std::filesystem::path temporary;
   Descriptor file(CreateTemporaryBeside(target, temporary));
-  if (file.Get() < 0) return "cannot create a file beside it: " + Reason(errno);
+  if (file.Get() < 0) return rt::Status::Failed("cannot create a file beside it: " + Reason(errno));
   const auto fail = [&temporary](std::string what, int error) {
     ::unlink(temporary.c_str());
-    return what + Reason(error);
+    return rt::Status::Failed(what + Reason(error));
   };
   if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0) return fail("cannot set its permissions: ", errno);
   if (!WriteAll(file.Get(), bytes)) return fail("cannot write: ", errno);
@@ -119,7 +112,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0) ::fsync(directory.Get());
-  return {};
+  return rt::Status::Done();
 }
 
 }  // namespace classlib

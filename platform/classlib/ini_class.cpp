@@ -17,7 +17,7 @@ void INIClass::Init(std::string_view file_name, int first_option, int second_opt
   first_option_ = first_option;
   second_option_ = second_option;
   pending_.clear();
-  last_error_.clear();
+  read_outcome_ = rt::Status::Done();
   unwritable_.clear();
   document_ = IniDocument();
   file_name_ = std::filesystem::path(file_name);
@@ -29,13 +29,13 @@ void INIClass::Init(std::string_view file_name, int first_option, int second_opt
   if (std::filesystem::path absolute = std::filesystem::absolute(file_name_, error); !error) {
     file_name_ = std::move(absolute);
   }
-  const FileRead read = ReadWholeFile(file_name_);
-  if (read.outcome == FileRead::Outcome::Failed) {
-    unwritable_ = file_name_.string() + " could not be read (" + read.error + ")";
-    last_error_ = "cannot read the INI file: " + unwritable_;
+  const rt::Result<std::string, ReadFault> read = ReadWholeFile(file_name_);
+  if (read.GetKind() == ReadFault::Failed) {
+    unwritable_ = file_name_.string() + " could not be read (" + read.Error() + ")";
+    read_outcome_ = rt::Status::Failed("cannot read the INI file: " + unwritable_);
     return;
   }
-  document_ = IniDocument::Parse(read.bytes);
+  if (read.Ok()) document_ = IniDocument::Parse(read.Value());
 }
 
 std::string INIClass::Fetch(std::string_view section, std::string_view key, std::string_view default_value) const {
@@ -69,38 +69,35 @@ std::size_t INIClass::PendingIndex(std::string_view section, std::string_view ke
   return index;
 }
 
-bool INIClass::Update(std::string_view section, std::string_view key, std::string_view value) {
+rt::Status INIClass::Update(std::string_view section, std::string_view key,
+                            std::string_view value) {
   section = IniDocument::TrimBlanks(section);
   key = IniDocument::TrimBlanks(key);
   value = IniDocument::TrimBlanks(value);
   std::lock_guard lock(mutex_);
   if (const std::string problem = IniDocument::EntryProblem(section, key, value); !problem.empty()) {
-    last_error_ = "cannot set [" + std::string(section) + "] " + std::string(key) + ": " + problem;
-    return false;
+    return rt::Status::Failed("cannot set [" + std::string(section) + "] " + std::string(key) +
+                              ": " + problem);
   }
   if (const std::size_t pending = PendingIndex(section, key); pending < pending_.size()) {
     pending_[pending].value = value;
   } else {
     pending_.push_back({std::string(section), std::string(key), std::string(value)});
   }
-  return true;
+  return rt::Status::Done();
 }
 
-bool INIClass::EndRun() {
+rt::Status INIClass::EndRun() {
   std::lock_guard lock(mutex_);
-  if (pending_.empty()) return true;
-  if (!unwritable_.empty()) {
-    last_error_ = "cannot write the INI file: " + unwritable_;
-    return false;
-  }
+  if (pending_.empty()) return rt::Status::Done();
+  if (!unwritable_.empty()) return rt::Status::Failed("cannot write the INI file: " + unwritable_);
   std::string text = document_.Render(pending_);
-  if (const std::string problem = WriteFileAtomically(file_name_, text); !problem.empty()) {
-    last_error_ = "cannot write " + file_name_.string() + ": " + problem;
-    return false;
+  if (const rt::Status written = WriteFileAtomically(file_name_, text); !written.Ok()) {
+    return rt::Status::Failed("cannot write " + file_name_.string() + ": " + written.Error());
   }
   document_ = IniDocument::Parse(text);
   pending_.clear();
-  return true;
+  return rt::Status::Done();
 }
 
 void INIClass::Kill() {
@@ -108,9 +105,9 @@ void INIClass::Kill() {
   pending_.clear();
 }
 
-std::string INIClass::LastError() const {
+rt::Status INIClass::ReadOutcome() const {
   std::lock_guard lock(mutex_);
-  return last_error_;
+  return read_outcome_;
 }
 
 std::filesystem::path INIClass::FileName() const {

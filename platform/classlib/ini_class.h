@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/ini_document.h"
+#include "platform/runtime/result/status.h"
 
 namespace classlib {
 
@@ -39,22 +40,20 @@ class INIClass {
   long FetchLong(std::string_view section, std::string_view key, long default_value = 0) const;
 
   // Records a pending entry; blanks around the names and the value do not count, as in the file.
-  // Refused, with the reason in LastError(), when the entry could not read back as given: an empty
-  // section or key, a line break, a ']' in the section, an '=' in the key, or a key starting with
-  // ';', '#' or '['.
-  bool Update(std::string_view section, std::string_view key, std::string_view value);
+  // Refused, with the reason, when the entry could not read back as given: an empty section or key,
+  // a line break, a ']' in the section, an '=' in the key, or a key starting with ';', '#' or '['.
+  rt::Status Update(std::string_view section, std::string_view key, std::string_view value);
 
   // Writes the pending entries into the file and forgets them. With none it writes nothing and
-  // makes no file. On failure the file is as it was, the entries stay pending, the reason is in
-  // LastError() and the result is false.
-  virtual bool EndRun();
+  // makes no file. On failure the file is as it was, the entries stay pending, and the result says
+  // why.
+  virtual rt::Status EndRun();
 
   // Forgets the pending entries.
   void Kill();
 
-  // The reason of the last refused Update, failed EndRun, or of an Init that found the file
-  // unreadable; empty when there was none.
-  std::string LastError() const;
+  // How Init read the file: done when it was read or is missing, else why it could not be.
+  rt::Status ReadOutcome() const;
   std::filesystem::path FileName() const;
   int FirstOption() const;
   int SecondOption() const;
@@ -70,7 +69,7 @@ class INIClass {
   IniDocument document_;
   std::vector<IniEntry> pending_;  // in the order they were first set
   std::string unwritable_;         // why the file must not be written, when it must not
-  std::string last_error_;
+  rt::Status read_outcome_ = rt::Status::Done();
 };
 
 }  // namespace classlib

@@ -36,9 +36,9 @@ std::filesystem::path FrameGeometryFile() {
 
 std::optional<FrameGeometry> LoadFrameGeometry(const std::filesystem::path& file) {
   if (file.empty()) return std::nullopt;
-  const classlib::FileRead read = classlib::ReadWholeFile(file);
-  if (read.outcome != classlib::FileRead::Outcome::Read) return std::nullopt;
-  const classlib::IniDocument document = classlib::IniDocument::Parse(read.bytes);
+  const rt::Result<std::string, classlib::ReadFault> read = classlib::ReadWholeFile(file);
+  if (!read.Ok()) return std::nullopt;
+  const classlib::IniDocument document = classlib::IniDocument::Parse(read.Value());
   const auto x = Number(document, "X", -kLargest);
   const auto y = Number(document, "Y", -kLargest);
   const auto width = Number(document, "Width", 1);
@@ -50,8 +50,9 @@ std::optional<FrameGeometry> LoadFrameGeometry(const std::filesystem::path& file
 
 std::string SaveFrameGeometry(const std::filesystem::path& file, const FrameGeometry& geometry) {
   if (file.empty()) return "there is no configuration folder";
-  const classlib::FileRead read = classlib::ReadWholeFile(file);
-  if (read.outcome == classlib::FileRead::Outcome::Failed) return read.error;
+  const rt::Result<std::string, classlib::ReadFault> read = classlib::ReadWholeFile(file);
+  if (read.GetKind() == classlib::ReadFault::Failed) return read.Error();
+  const std::string old_text = read.Ok() ? read.Value() : std::string();
   const auto text = [](int number) { return std::to_string(number); };
   const std::string section(kSection);
   const std::vector<classlib::IniEntry> entries = {
@@ -64,8 +65,8 @@ std::string SaveFrameGeometry(const std::filesystem::path& file, const FrameGeom
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return "cannot make its folder: " + error.message();
-  return classlib::WriteFileAtomically(file,
-                                       classlib::IniDocument::Parse(read.bytes).Render(entries));
+  return classlib::WriteFileAtomically(file, classlib::IniDocument::Parse(old_text).Render(entries))
+      .Error();
 }
 
 }  // namespace qtdisplay

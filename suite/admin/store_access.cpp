@@ -8,8 +8,8 @@ namespace admin {
 
 std::unique_ptr<kev55::SecurityStore> OpenStore(const std::string& file) {
   kev55::OpenedStore opened = kev55::SecurityStore::Open(file);
-  if (!opened.store) throw Failure(opened.error);
-  return std::move(opened.store);
+  if (!opened.Ok()) throw Failure(opened.Error());
+  return std::move(opened).Value();
 }
 
 void Check(const kev55::Status& status) {

@@ -26,8 +26,8 @@ void CheckSaved(kev55::SecurityStore& store, const Arguments& arguments) {
 void CreateStore(const Arguments& arguments) {
   const std::string& file = arguments.positional[0];
   kev55::OpenedStore created = kev55::SecurityStore::Create(file);
-  if (!created.store) throw Failure(created.error);
-  CheckSaved(*created.store, arguments);
+  if (!created.Ok()) throw Failure(created.Error());
+  CheckSaved(*created.Value(), arguments);
   std::cout << "created " << file << '\n';
 }
 

@@ -48,6 +48,10 @@ class OpeningReads {
   std::optional<StoreSnapshot> snapshot_;
 };
 
+// Leaves the four rights in the login globals (A_ADI, A_MOD, A_BOR, A_VERONLY): all of them 0 for
+// nullopt, so that nothing of an earlier check stays behind.
+void LeaveRights(const std::optional<Rights>& rights);
+
 // Non-zero when the user may run the procedure; leaves the user's rights on it in the login globals.
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure);
 // "1" when the procedure has finer rules (per control, or per option row).

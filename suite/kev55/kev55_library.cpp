@@ -55,14 +55,14 @@ void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
   const std::string file = ini.Fetch("KEV55", "Store");
   if (file.empty()) {
     problem = UnnamedStore(ini);
-  } else if (OpenedStore opened = SecurityStore::Open(file); opened.store) {
-    store = std::move(opened.store);
+  } else if (OpenedStore opened = SecurityStore::Open(file); opened.Ok()) {
+    store = std::move(opened).Value();
     store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
     rt::trace::Write(
         "security store", file,
         store->CheckedWholeAtOpen() ? "checked whole" : "unchanged since its last check");
   } else {
-    problem = StoreProblem{StoreProblem::Kind::Refused, opened.fault, file, opened.error};
+    problem = StoreProblem{StoreProblem::Kind::Refused, opened.GetKind(), file, opened.Error()};
   }
   if (problem) Announce(*problem);
 }
@@ -94,15 +94,19 @@ OpeningReads::~OpeningReads() {
   if (snapshot_) opening = nullptr;
 }
 
-std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
-  const std::optional<Rights> rights = GrantNow(user, application, procedure);
-  const std::uint8_t answer = rights ? 1 : 0;
-  // A refusal grants no right: nothing of the previous check's rights stays behind.
+void LeaveRights(const std::optional<Rights>& rights) {
   const Rights given = rights.value_or(Rights{});
   kev::A_ADI = given.add;
   kev::A_MOD = given.change;
   kev::A_BOR = given.remove;
   kev::A_VERONLY = given.view_only;
+}
+
+std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
+  const std::optional<Rights> rights = GrantNow(user, application, procedure);
+  const std::uint8_t answer = rights ? 1 : 0;
+  // A refusal grants no right: nothing of the previous check's rights stays behind.
+  LeaveRights(rights);
   rt::trace::Write("security O_VERIFI", user, application, procedure, "->", Answer(answer));
   return answer;
 }

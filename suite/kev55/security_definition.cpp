@@ -335,7 +335,7 @@ class DefinitionController final : public classlib::WindowManager {
       return;
     }
     rt::trace::Write("security definition not saved", subject.procedure);
-    rt::Message(SaveFailure(saved.GetFault()), kCaption, rt::MessageIcon::Exclamation,
+    rt::Message(SaveFailure(saved.GetKind()), kCaption, rt::MessageIcon::Exclamation,
                 rt::button::Ok, rt::button::Ok);
   }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/result/result.h"
 #include "suite/kev55/sqlite_handles.h"
 #include "suite/kev55/store_types.h"
 
@@ -19,11 +20,7 @@ class SecurityStore;
 class StoreSnapshot;
 
 // A store that opened, or why it did not: in words for standard error and the trace, and its kind.
-struct OpenedStore {
-  std::unique_ptr<SecurityStore> store;
-  std::string error;
-  OpenFault fault = OpenFault::None;
-};
+using OpenedStore = rt::Result<std::unique_ptr<SecurityStore>, OpenFault>;
 
 // A user whose password hash needs an administrator's eye: one the store refuses (out of its
 // bounds), or one below today's parameters, which the next valid login makes again.

@@ -32,7 +32,8 @@ struct Refusal {
 };
 
 OpenedStore Refused(const fs::path& file, Refusal refusal) {
-  return {nullptr, "security store " + file.string() + ": " + refusal.why, refusal.fault};
+  return OpenedStore::Failing::Failed("security store " + file.string() + ": " + refusal.why,
+                                      refusal.fault);
 }
 
 // A store in WAL mode is read through the -wal and -shm files beside it, which SQLite makes when
@@ -234,7 +235,7 @@ OpenedStore SecurityStore::Open(const fs::path& file) {
     return Refused(file, {OpenFault::AlteredTables, why});
   }
   store->readers_ = Readers::Open(file);
-  return {std::move(store), {}};
+  return store;
 }
 
 OpenedStore SecurityStore::Create(const fs::path& file) {
@@ -251,7 +252,7 @@ OpenedStore SecurityStore::Create(const fs::path& file) {
     return Refused(file, std::move(refusal));
   }
   OpenedStore opened = Open(file);
-  if (!opened.store) RemoveStoreFiles(file);
+  if (!opened.Ok()) RemoveStoreFiles(file);
   return opened;
 }
 

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "platform/runtime/result/status.h"
 
 namespace kev55 {
 
@@ -55,27 +56,10 @@ enum class OpenFault {
   Failed,         // anything else; the reason says what
 };
 
-// The outcome of a write or a listing: done, or why not.
-class [[nodiscard]] Status {
- public:
-  static Status Done() { return Status(); }
-  // `fault` says what kind of refusal it was: Refused for what the store will never take (a name
-  // that does not exist, a value out of range), the others for a store that could not be written.
-  static Status Failed(std::string why, Fault fault = Fault::Refused) {
-    Status status;
-    status.error_ = why.empty() ? "the security store failed" : std::move(why);
-    status.fault_ = fault;
-    return status;
-  }
-
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-  Fault GetFault() const { return fault_; }
-
- private:
-  std::string error_;
-  Fault fault_ = Fault::None;
-};
+// The outcome of a write or a listing: done, or why not. A failure whose maker names no kind is
+// Refused, for what the store will never take (a name that does not exist, a value out of range);
+// the other kinds are for a store that could not be written.
+using Status = rt::BasicStatus<Fault, Fault::Refused>;
 
 struct Company {
   std::string code;

@@ -23,14 +23,6 @@ void Refuse(std::string_view text) {
   rt::Message(text, kRefusedCaption, rt::MessageIcon::Hand, rt::button::Ok, rt::button::Ok);
 }
 
-void SetRights(const std::optional<kev55::Rights>& rights) {
-  const kev55::Rights given = rights.value_or(kev55::Rights{});
-  kev::A_ADI = given.add;
-  kev::A_MOD = given.change;
-  kev::A_BOR = given.remove;
-  kev::A_VERONLY = given.view_only;
-}
-
 }  // namespace
 
 void Init(classlib::ErrorClass&, classlib::INIClass&) { rt::trace::Write("init", "QX55"); }
@@ -62,7 +54,8 @@ void VALIDAR() {
   kev::FONDO = values->wallpaper;
   kev::CNFOPCION.Set(values->version);
   kev::OCULTAARBOL.Set(values->hide_tree);
-  SetRights(store->Grant(kev::USUARIO.View(), kev::APLICACION.Raw(), kev::PROCESO.Get().Trimmed()));
+  kev55::LeaveRights(
+      store->Grant(kev::USUARIO.View(), kev::APLICACION.Raw(), kev::PROCESO.Get().Trimmed()));
 }
 
 }  // namespace qx55

@@ -3,13 +3,14 @@
 #include "tobri/frame/frame_controller.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/shell/libraries.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 
 void Frame() {
   std::uint8_t& response = GLOBALRESPONSE;
   FrameData data;
-  rt::Window window(FrameWindow(), "Tobri:Frame");
+  rt::Window window(FrameWindow(), std::string(kFrameProcedure));
   classlib::ToolbarClass toolbar;
   FrameResizer resizer;
   FrameController controller(window, data, toolbar, resizer);

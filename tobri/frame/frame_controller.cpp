@@ -1,7 +1,6 @@
 #include "tobri/frame/frame_controller.h"
 
 #include "platform/runtime/core/trace.h"
-#include "tobri/access/control_access.h"
 #include "tobri/access/procedure_check.h"
 #include "tobri/access/security_keys.h"
 #include "tobri/frame/frame_controls.h"
@@ -10,17 +9,12 @@
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 namespace {
 
 using classlib::Level;
-using classlib::Request;
-
-constexpr std::string_view kFrameProcedure = "Tobri:Frame";
-constexpr std::size_t kProcedureStack = 25000;
-constexpr int kShowTree = 99999;
-constexpr std::string_view kHelpCaller = "Qolin:TreeApp";
 
 }  // namespace
 
@@ -29,66 +23,57 @@ void FrameResizer::Init() {
   SetParentDefaults();
 }
 
-FrameController::FrameController(rt::Window& window, FrameData& data, classlib::ToolbarClass& toolbar,
-                                 FrameResizer& resizer)
-    : WindowManager(window), data_(data), toolbar_(toolbar), resizer_(resizer) {}
+FrameController::FrameController(rt::Window& window, FrameData& data,
+                                 classlib::ToolbarClass& toolbar, FrameResizer& resizer)
+    : ProgramWindow(window, kFrameProcedure, toolbar, data.rights_sum),
+      data_(data),
+      resizer_(resizer) {}
 
 Level FrameController::Init() {
   const kev55::OpeningReads opening_reads;
-  tobri::Errors().SetProcedureName(kFrameProcedure);
-  SetRequest(static_cast<Request>(GLOBALREQUEST));
-  const Level level = WindowManager::Init();
+  const Level level = BeginInit(1);
   if (level != Level::Benign) return level;
-  SetFirstField(1);
-  SetVcrRequest(VCRREQUEST);
-  SetErrors(tobri::Errors());
-  AddItem(toolbar_);
-  GLOBALREQUEST = 0;
-  GLOBALRESPONSE = 0;
-  AddItem(Translator());
-
   if (!LogIn()) return Level::Fatal;
+  KeepLoginValues();
+  Open(GetWindow(), nullptr);
+  ShowLoginValues();
+  ApplyAccess(kFrameControls, data_.access);
+  AddResizer();
+  StartTree();
+  return level;
+}
+
+void FrameController::KeepLoginValues() {
   data_.rights_sum = RightsSum();
   data_.timer_period = kev::TIMER;
   data_.title_style.Set(kev::TEXTFRAME.View());
   data_.wallpaper_switch = kev::FONDO;
+}
 
-  Open(GetWindow(), nullptr);
+void FrameController::ShowLoginValues() {
   rt::Window& window = GetWindow();
   window.SetTimer(data_.timer_period);
   const std::string title = FrameTitle(data_.title_style.Raw());
   window.SetCaption(title);
   rt::trace::Write("title", title);
-  AlertDefinitionKey(window);
   if (data_.wallpaper_switch == 0) window.SetWallpaper("");
-  ApplyControlAccess(window, kFrameProcedure, GetRequest(), kFrameControls, data_.access);
-  AlertRecordKey(window);
+}
 
+void FrameController::AddResizer() {
   resizer_.Init();
   AddItem(resizer_);
   SetAlerts();
-  data_.tree_thread = rt::Start("Tobri:TreeApp", &TreeApp, kTreeAppStack);
-  return level;
 }
 
-Level FrameController::Kill() {
-  const Level level = WindowManager::Kill();
-  if (level != Level::Benign) return level;
-  tobri::Errors().SetProcedureName();
-  return Level::Benign;
-}
-
-Level FrameController::Run(int number, Request request) {
-  if (data_.rights_sum == 0) request = Request::View;
-  return WindowManager::Run(number, request);
+void FrameController::StartTree() {
+  data_.tree_thread = rt::Start(kTreeProcedure, &TreeApp, kProcedureStack);
 }
 
 Level FrameController::TakeAccepted() {
-  rt::Window& window = GetWindow();
   switch (CurrentEvent().field) {
     case kArchivoRestaurarArbol:
-      rt::Post(kShowTree, 0, data_.tree_thread);
-      window.SetDisabled(kArchivoRestaurarArbol, true);
+      rt::Post(kShowTreeEvent, 0, data_.tree_thread);
+      SetTreeShowing(true);
       break;
     case kHelpindex:
       rt::Start("Wem:BrwTHY", &wem::BrwTHY, kProcedureStack, kHelpCaller);
@@ -112,7 +97,7 @@ Level FrameController::TakeWindowEvent() {
       break;
     case rt::event::Timer:
       if (rt::SystemProperty(rt::system_property::ThreadActive) == 1) {
-        rt::Post(kShowTree, 0, data_.tree_thread);
+        rt::Post(kShowTreeEvent, 0, data_.tree_thread);
       }
       break;
     default:
@@ -125,8 +110,12 @@ void FrameController::TakeNotification() {
   if (!rt::Notification(data_.notification_code, data_.notifying_thread, data_.notification_parameter)) {
     return;
   }
-  if (data_.notification_code == 1) GetWindow().SetDisabled(kArchivoRestaurarArbol, true);
-  if (data_.notification_code == 2) GetWindow().SetDisabled(kArchivoRestaurarArbol, false);
+  if (data_.notification_code == kTreeShowing) SetTreeShowing(true);
+  if (data_.notification_code == kTreeHidden) SetTreeShowing(false);
+}
+
+void FrameController::SetTreeShowing(bool showing) {
+  GetWindow().SetDisabled(kArchivoRestaurarArbol, showing);
 }
 
 }  // namespace tobri

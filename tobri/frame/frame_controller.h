@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "platform/classlib/toolbar_class.h"
-#include "platform/classlib/window_manager.h"
 #include "platform/classlib/window_resize_class.h"
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/text/fixed_text.h"
 #include "tobri/access/access_data.h"
+#include "tobri/windows/program_window.h"
 
 namespace tobri {
 
@@ -29,23 +29,28 @@ class FrameResizer final : public classlib::WindowResizeClass {
   void Init();
 };
 
-class FrameController final : public classlib::WindowManager {
+class FrameController final : public ProgramWindow {
  public:
   FrameController(rt::Window& window, FrameData& data, classlib::ToolbarClass& toolbar,
                   FrameResizer& resizer);
 
   classlib::Level Init() override;
-  classlib::Level Kill() override;
-  using WindowManager::Run;
-  classlib::Level Run(int number, classlib::Request request) override;
   classlib::Level TakeAccepted() override;
   classlib::Level TakeWindowEvent() override;
 
  private:
+  // The login's values that the frame keeps: the rights sum, the timer, the title and the
+  // wallpaper.
+  void KeepLoginValues();
+  // The open frame as the login's values ask: its timer, its title and its wallpaper.
+  void ShowLoginValues();
+  void AddResizer();
+  void StartTree();
   void TakeNotification();
+  // "&Restaurar Arbol" is offered only while the tree window is hidden.
+  void SetTreeShowing(bool showing);
 
   FrameData& data_;
-  classlib::ToolbarClass& toolbar_;
   FrameResizer& resizer_;
 };
 

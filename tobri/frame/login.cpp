@@ -6,11 +6,10 @@
 #include "tobri/access/procedure_check.h"
 #include "tobri/shell/command_line.h"
 #include "tobri/shell/libraries.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 namespace {
-
-constexpr std::string_view kFrameProcedure = "Tobri:Frame";
 
 void ReadCommandLine() {
   kev::USUARIO.Set(Argument(1));

@@ -15,6 +15,7 @@
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 namespace {
@@ -30,7 +31,9 @@ void InitialiseServices() {
 
 void EndIniRun() {
   rt::trace::Write("ini end-of-run");
-  if (!Ini().EndRun()) rt::trace::Write("ini end-of-run failed:", Ini().LastError());
+  if (const rt::Status written = Ini().EndRun(); !written.Ok()) {
+    rt::trace::Write("ini end-of-run failed:", written.Error());
+  }
 }
 
 void KillServices() {
@@ -74,7 +77,7 @@ int RunProgram(int argc, char** argv, const std::function<void()>& frame) {
   KeepCommandLine(argc, argv);
   // The tree window opens once the login is valid; what its first opening would make is made
   // meanwhile.
-  rt::StartPreparation(kTreeAppStack, &PrepareTreeApp);
+  rt::StartPreparation(kProcedureStack, &PrepareTreeApp);
   DragSetting drag;
   rt::TerminationWatcher termination([&drag] { drag.Restore(); });
   Steps steps;

@@ -14,6 +14,7 @@
 #include "platform/runtime/core/preparation.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/tree_app.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri::testing {
 namespace {
@@ -59,7 +60,7 @@ std::filesystem::path RecordFile(std::string_view which) {
 // the program's own start-up finds it done and the opening makes the definition itself.
 [[noreturn]] void OpenAndRecord(bool prepared, const std::filesystem::path& file) {
   if (!prepared) {
-    rt::StartPreparation(kTreeAppStack);
+    rt::StartPreparation(kProcedureStack);
     rt::AwaitPreparation();
   }
   int code = 1;

@@ -82,8 +82,8 @@ ProgramFixture::~ProgramFixture() {
 
 void ProgramFixture::MakeStore(const std::function<void(kev55::SecurityStore&)>& fill) {
   kev55::OpenedStore opened = kev55::SecurityStore::Create(Directory() / "security.db");
-  ASSERT_TRUE(opened.store) << opened.error;
-  fill(*opened.store);
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  fill(*opened.Value());
 }
 
 void ProgramFixture::MakeDemoStore() {

@@ -245,7 +245,7 @@ TEST(SecurityDefinition, ARuleSetBackToNoRestrictionIsRemoved) {
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionSave));
   EXPECT_EQ(fixture.Finish(), 0);
 
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").store;
+  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
   ASSERT_TRUE(store);
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "USR"), "");
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "INV"), "1S");
@@ -301,7 +301,7 @@ TEST(SecurityDefinition, AReadOnlyStoreIsLeftAsItWas) {
     ASSERT_TRUE(program.Press(definition, kev55::kDefinitionCancel));
     EXPECT_EQ(fixture.Finish(), 0);
   }
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").store;
+  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
   ASSERT_TRUE(store);
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button7", "USR"), "");
 }
@@ -362,7 +362,7 @@ TEST(ProcedureRecord, AltF11RegistersTheProcedureOnceAndShowsWhatTheStoreHolds) 
   EXPECT_EQ(Matching(words, "security O_TRAERTF Tobri_Frame NOMINA TOBRI Tobri:Frame").size(), 1u);
   EXPECT_EQ(fixture.Finish(), 0);
 
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").store;
+  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
   ASSERT_TRUE(store);
   std::vector<kev55::ProcedureEntry> catalogue;
   ASSERT_TRUE(store->ListProcedures(catalogue).Ok());
@@ -380,7 +380,7 @@ TEST(ProcedureRecord, AUserWhoMayNotDefineSecurityRegistersTheProcedureAndSeesNo
   ASSERT_TRUE(program.PressKey(fixture.Window("Tobri:TreeApp"), rt::key::AltF11));
   EXPECT_FALSE(program.FindWindow("O_TRAERTF").has_value());
   EXPECT_EQ(fixture.Finish(), 0);
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").store;
+  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
   ASSERT_TRUE(store);
   std::vector<kev55::ProcedureEntry> catalogue;
   ASSERT_TRUE(store->ListProcedures(catalogue).Ok());

@@ -21,8 +21,8 @@ constexpr char kEightKiBHashOfAdmin[] =
 std::vector<std::string> UsersToSee(const std::filesystem::path& store) {
   kev55::OpenedStore opened = kev55::SecurityStore::Open(store);
   std::vector<kev55::HashFinding> findings;
-  if (!opened.store || !opened.store->ListHashFindings(findings).Ok()) {
-    ADD_FAILURE() << "the store cannot be read: " << opened.error;
+  if (!opened.Ok() || !opened.Value()->ListHashFindings(findings).Ok()) {
+    ADD_FAILURE() << "the store cannot be read: " << opened.Error();
   }
   std::vector<std::string> users;
   for (const kev55::HashFinding& finding : findings) users.push_back(finding.user);

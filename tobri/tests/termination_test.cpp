@@ -5,9 +5,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "tobri/shell/program_entry.h"
+#include "tobri/shell/services.h"
 #include "tobri/tests/child_program.h"
 #include "tobri/tests/program_fixture.h"
 
@@ -110,20 +113,25 @@ TEST(Termination, WithoutAnyDisplayTheProgramSaysHowToRunItAndRunsNothing) {
   EXPECT_EQ(fixture.DragSettingNow(), 1);
 }
 
-TEST(Termination, AnErrorInTheFrameIsToldAndTheShutdownStillRuns) {
-  ProgramFixture fixture;
-  fixture.MakeStore();
+// The program entry's whole sequence, on the headless display, around `frame` in place of the
+// frame procedure; answers its exit code.
+int RunAroundFrame(const std::function<void()>& frame) {
   std::vector<std::string> texts = {"tobri", "admin", "admin", "1", "ADM", "01", "NOMINA"};
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
   int code = -1;
-  ::testing::internal::CaptureStderr();
-  rt::HeadlessProgram program([&] {
-    return code = RunProgram(static_cast<int>(texts.size()), argv.data(),
-                             [] { throw std::runtime_error("the frame broke"); });
-  });
+  rt::HeadlessProgram program(
+      [&] { return code = RunProgram(static_cast<int>(texts.size()), argv.data(), frame); });
   program.Join();
+  return code;
+}
+
+TEST(Termination, AnErrorInTheFrameIsToldAndTheShutdownStillRuns) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  ::testing::internal::CaptureStderr();
+  const int code = RunAroundFrame([] { throw std::runtime_error("the frame broke"); });
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_NE(said.find("tobri: the frame failed: the frame broke"), std::string::npos) << said;
@@ -133,6 +141,27 @@ TEST(Termination, AnErrorInTheFrameIsToldAndTheShutdownStillRuns) {
   EXPECT_EQ(Matching(words, "kill ").size(), 10u);
   EXPECT_EQ(words.back(), "exit 1");
   EXPECT_EQ(fixture.DragSettingNow(), 1);
+}
+
+// A folder now stands where the INI file was read, so that nothing can be renamed over it.
+TEST(Termination, AnIniFileThatCannotBeWrittenAtTheEndIsTracedWithItsReason) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  const std::filesystem::path ini = fixture.Directory() / "TOBRI.INI";
+  const int code = RunAroundFrame([&ini] {
+    ASSERT_TRUE(Ini().Update("Login", "User", "ana").Ok());
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+  });
+  EXPECT_EQ(code, 0);
+  const auto words = fixture.TraceWords();
+  const auto failed = Matching(words, "ini end-of-run failed: cannot write ");
+  ASSERT_EQ(failed.size(), 1u) << "no trace of the failed end-of-run";
+  EXPECT_NE(failed.front().find("TOBRI.INI: cannot replace it: "), std::string::npos)
+      << failed.front();
+  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(words.back(), "exit 0");
+  EXPECT_TRUE(std::filesystem::is_directory(ini)) << "the end-of-run left it as it was";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The tree window through the program: how it opens, its buttons, its selection, its size, and the
 // first selection from the procedure that ran before it.
+#include "tobri/resources/tree_window.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/core/keycodes.h"
@@ -7,12 +9,12 @@
 #include "platform/testing/stack_meter.h"
 #include "suite/kev55/window_fields.h"
 #include "tobri/resources/frame_window.h"
-#include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/tree_app.h"
 #include "tobri/tree/tree_controller.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri::testing {
 namespace {
@@ -147,8 +149,8 @@ TEST(TreeWindow, AUserWhoMayNotRunItGetsNoTreeAndTheFrameIsNotTold) {
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
-// Opens the tree window the way the frame does, on a thread of 25000 bytes, with a login and the
-// previous procedure already set, and measures its stack while a test drives it.
+// Opens the tree window the way the frame does, on a thread of the procedures' stack, with a login
+// and the previous procedure already set, and measures its stack while a test drives it.
 class TreeAloneTest : public ::testing::Test {
  protected:
   void Open(std::string_view previous_procedure) {
@@ -161,7 +163,8 @@ class TreeAloneTest : public ::testing::Test {
       kev::PROCESO.Set(previous);
       rt::Window host(FrameWindow(), "Test:Host");
       host.Open();
-      rt::Start("Tobri:TreeApp", [this] { stack_ = test_support::MeasureStack(&TreeApp); }, 25000);
+      rt::Start(kTreeProcedure, [this] { stack_ = test_support::MeasureStack(&TreeApp); },
+                kProcedureStack);
       while (host.NextEvent().code != rt::event::CloseWindow) {}
       host.Close();
       kev55::Kill();
@@ -230,7 +233,7 @@ TEST_F(TreeAloneTest, UsesAtMostThreeQuartersOfItsStack) {
   ASSERT_TRUE(program_->Press(tree_, kButton8));
   ASSERT_TRUE(program_->Close(tree_));
   EXPECT_FALSE(stack_.reached_floor);
-  EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(25000));
+  EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(kProcedureStack));
   Close();
 }
 
@@ -251,7 +254,7 @@ TEST_F(TreeAloneTest, TheSecurityWindowsOnItsThreadStayWithinThreeQuartersOfItsS
   EXPECT_FALSE(program_->FindWindow("KEV045").has_value());
   ASSERT_TRUE(program_->Close(tree_));
   EXPECT_FALSE(stack_.reached_floor);
-  EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(25000));
+  EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(kProcedureStack));
   Close();
 }
 

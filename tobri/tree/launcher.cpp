@@ -10,12 +10,10 @@
 #include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 namespace {
-
-constexpr std::size_t kProcedureStack = 25000;
-constexpr std::string_view kHelpCaller = "Qolin:TreeApp";
 
 struct LaunchAction {
   std::string_view procedure{};
@@ -112,7 +110,7 @@ void LaunchOption(TreeData& data, rt::Window& window) {
     }
     if (data.launched_thread != 0 && data.hide_tree_flag == "1") {
       window.HideWindow(true);
-      rt::Notify(2, 1, data.launched_thread);
+      rt::Notify(kTreeHidden, kFrameThread, data.launched_thread);
     }
     return;
   }

@@ -5,13 +5,14 @@
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_controller.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 
 void TreeApp() {
   auto data = std::make_unique<TreeData>();
   rt::QueueBinding<QPRC> rows(data->rows);
-  rt::Window window(TreeWindow(), "Tobri:TreeApp");
+  rt::Window window(TreeWindow(), std::string(kTreeProcedure));
   window.BindList(kList1, rows);
   window.BindList(kList2, rows);
   window.BindByte(kLocExact, data->LOC_EXACT);

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <cstddef>
-
 namespace tobri {
-
-// The stack that Tobri:TreeApp's thread is started with.
-inline constexpr std::size_t kTreeAppStack = 25000;
 
 // The procedure Tobri:TreeApp: the option tree window, on a thread of its own.
 void TreeApp();

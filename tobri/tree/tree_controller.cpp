@@ -5,7 +5,6 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
-#include "tobri/access/control_access.h"
 #include "tobri/access/procedure_check.h"
 #include "tobri/access/security_keys.h"
 #include "tobri/resources/tree_window.h"
@@ -13,16 +12,13 @@
 #include "tobri/shell/services.h"
 #include "tobri/tree/launcher.h"
 #include "tobri/tree/tree_controls.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri {
 namespace {
 
 using classlib::Level;
-using classlib::Request;
 
-constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
-constexpr std::size_t kProcedureStack = 25000;
-constexpr int kShowAgain = 99999;
 // Runtime properties with a display meaning of their own.
 constexpr int kAlternativeLayoutA = 0x7A48;
 constexpr int kAlternativeLayoutB = 0x7A47;
@@ -34,53 +30,52 @@ constexpr std::int32_t kContractedIcon = 98;
 }  // namespace
 
 TreeController::TreeController(rt::Window& window, TreeData& data, classlib::ToolbarClass& toolbar)
-    : WindowManager(window), data_(data), toolbar_(toolbar),
+    : ProgramWindow(window, kTreeProcedure, toolbar, data.rights_sum),
+      data_(data),
       catalogue_(data.rows, data.row_filter_flag, &window) {}
 
 Level TreeController::Init() {
   const kev55::OpeningReads opening_reads;
-  tobri::Errors().SetProcedureName(kTreeProcedure);
   data_.previous_procedure = kev::PROCESO.Get();
-  SetRequest(static_cast<Request>(GLOBALREQUEST));
-  const Level level = WindowManager::Init();
+  const Level level = BeginInit(kButton1);
   if (level != Level::Benign) return level;
-  SetFirstField(kButton1);
-  SetVcrRequest(VCRREQUEST);
-  SetErrors(tobri::Errors());
-  AddItem(toolbar_);
-  GLOBALREQUEST = 0;
-  GLOBALRESPONSE = 0;
-  AddItem(Translator());
-
   if (!ProcedureCheck(kTreeProcedure)) return Level::Fatal;
   data_.rights_sum = RightsSum();
   Open(GetWindow(), nullptr);
-  rt::Window& window = GetWindow();
+  ShowAsTheSuiteAsks();
+  BuildTree();
+  GetWindow().Focus(kLocFind);
+  data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
+  GetWindow().SetProperty(kList1, kListProperty, 10);
+  ApplyAccess(kTreeControls, data_.access);
+  SetAlerts();
+  AnnounceShowing();
+  return Level::Benign;
+}
 
+void TreeController::ShowAsTheSuiteAsks() {
+  rt::Window& window = GetWindow();
   if (rt::UpperCp1252(std::string(1, glo::BOTON.At(205))) == "S") {
     window.SetCaption("Sistema de Vestana");
     window.SetWindowProperty(kAlternativeLayoutA, 16);
     window.SetWindowProperty(kAlternativeLayoutB, 19);
   }
   window.SetTimer(0);
+}
+
+void TreeController::BuildTree() {
   data_.row_filter_flag.Set(
       kev55::LEERSPR(std::string(kev::APLICACION.Raw()), std::string(kTreeProcedure)).substr(0, 1));
   data_.launch_parameters.Set(LaunchParameters());
-
   data_.rows.Free();
   catalogue_.BuildOptionTree();
   rt::trace::Write("tree rows", data_.rows.Count());
   catalogue_.ContractAll();
-  window.Focus(kLocFind);
-  data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
-  AlertDefinitionKey(window);
-  window.SetProperty(kList1, kListProperty, 10);
-  ApplyControlAccess(window, kTreeProcedure, GetRequest(), kTreeControls, data_.access);
-  AlertRecordKey(window);
-  SetAlerts();
-  rt::Notify(1, 1, 0);
+}
+
+void TreeController::AnnounceShowing() {
+  rt::Notify(kTreeShowing, kFrameThread, 0);
   SelectPreviousProcedure();
-  return Level::Benign;
 }
 
 void TreeController::SelectPreviousProcedure() {
@@ -102,16 +97,9 @@ void TreeController::ExpandAll() {
 }
 
 Level TreeController::Kill() {
-  const Level level = WindowManager::Kill();
-  if (level != Level::Benign) return level;
-  data_.rows.Free();
-  tobri::Errors().SetProcedureName();
-  return Level::Benign;
-}
-
-Level TreeController::Run(int number, Request request) {
-  if (data_.rights_sum == 0) request = Request::View;
-  return WindowManager::Run(number, request);
+  const Level level = ProgramWindow::Kill();
+  if (level == Level::Benign) data_.rows.Free();
+  return level;
 }
 
 Level TreeController::TakeAccepted() {
@@ -153,7 +141,7 @@ Level TreeController::TakeAccepted() {
 void TreeController::HideTree() {
   Update();
   GetWindow().HideWindow(true);
-  rt::Notify(2, 1, data_.launched_thread);
+  rt::Notify(kTreeHidden, kFrameThread, data_.launched_thread);
 }
 
 Level TreeController::LaunchSelectedRow() {
@@ -205,7 +193,7 @@ Level TreeController::TakeWindowEvent() {
   if (CurrentEvent().code == rt::event::AlertKey) {
     return TakeSecurityKey(CurrentEvent().key_code, kTreeProcedure, data_.access, level);
   }
-  if (CurrentEvent().code == kShowAgain) {
+  if (CurrentEvent().code == kShowTreeEvent) {
     window.HideWindow(false);
     window.Display();
   }

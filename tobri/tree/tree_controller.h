@@ -1,20 +1,18 @@
 #pragma once
 
 #include "platform/classlib/toolbar_class.h"
-#include "platform/classlib/window_manager.h"
 #include "tobri/tree/option_catalogue.h"
 #include "tobri/tree/tree_data.h"
+#include "tobri/windows/program_window.h"
 
 namespace tobri {
 
-class TreeController final : public classlib::WindowManager {
+class TreeController final : public ProgramWindow {
  public:
   TreeController(rt::Window& window, TreeData& data, classlib::ToolbarClass& toolbar);
 
   classlib::Level Init() override;
   classlib::Level Kill() override;
-  using WindowManager::Run;
-  classlib::Level Run(int number, classlib::Request request) override;
   classlib::Level TakeAccepted() override;
   classlib::Level TakeFieldEvent() override;
   classlib::Level TakeNewSelection() override;
@@ -25,6 +23,13 @@ class TreeController final : public classlib::WindowManager {
   void HideTree();
 
  private:
+  // The caption and layout the suite's flag asks for, and no timer.
+  void ShowAsTheSuiteAsks();
+  // The launch parameters and the rows filter flag, then the option tree, every node contracted.
+  void BuildTree();
+  // Tells the frame that the tree window shows, then selects the row of the procedure that ran
+  // before it, if any.
+  void AnnounceShowing();
   // Finds the next row, after the tree list's selection, whose text holds the find text (or is it,
   // with the exact check box checked), without regard to case; asks to start again from the top
   // when there is none.
@@ -36,7 +41,6 @@ class TreeController final : public classlib::WindowManager {
   classlib::Level LaunchSelectedRow();
 
   TreeData& data_;
-  classlib::ToolbarClass& toolbar_;
   OptionCatalogue catalogue_;
 };
 

@@ -67,7 +67,7 @@ TEST_F(IniClassTest, ReadsSectionsAndKeysWithoutRegardToCase) {
   EXPECT_EQ(ini.Fetch("", "orphan", "default"), "default");
   EXPECT_EQ(ini.Fetch("Paths", "# a comment", "default"), "default");
   EXPECT_EQ(ini.Fetch("Nowhere", "Store", "default"), "default");
-  EXPECT_EQ(ini.LastError(), "");
+  EXPECT_TRUE(ini.ReadOutcome().Ok()) << ini.ReadOutcome().Error();
 }
 
 TEST_F(IniClassTest, AMissingFileGivesTheDefaults) {
@@ -75,20 +75,33 @@ TEST_F(IniClassTest, AMissingFileGivesTheDefaults) {
   ini.Init(PathOf("absent.ini").string());
   EXPECT_EQ(ini.Fetch("Paths", "Store", "kev55.db"), "kev55.db");
   EXPECT_EQ(ini.FetchLong("Paths", "Port", -1), -1);
-  EXPECT_EQ(ini.LastError(), "");
+  EXPECT_TRUE(ini.ReadOutcome().Ok()) << ini.ReadOutcome().Error();
+}
+
+TEST_F(IniClassTest, AFileThatCannotBeReadGivesTheDefaultsAndSaysWhy) {
+  const fs::path folder = PathOf("TOBRI.INI");
+  fs::create_directory(folder);
+  INIClass ini;
+  ini.Init(folder.string());
+  EXPECT_EQ(ini.Fetch("Paths", "Store", "kev55.db"), "kev55.db");
+  const rt::Status read = ini.ReadOutcome();
+  EXPECT_FALSE(read.Ok());
+  EXPECT_NE(read.Error().find("cannot read the INI file: " + folder.string()), std::string::npos)
+      << read.Error();
 }
 
 TEST_F(IniClassTest, UpdateIsSeenAtOnceAndWrittenByEndRun) {
   const fs::path file = PathOf("new.ini");
   INIClass ini;
   ini.Init(file.string());
-  ASSERT_TRUE(ini.Update("Login", "User", "  ana  "));
-  ASSERT_TRUE(ini.Update("login", "USER", "berta"));
-  ASSERT_TRUE(ini.Update("Login", "Company", "01"));
+  ASSERT_TRUE(ini.Update("Login", "User", "  ana  ").Ok());
+  ASSERT_TRUE(ini.Update("login", "USER", "berta").Ok());
+  ASSERT_TRUE(ini.Update("Login", "Company", "01").Ok());
   EXPECT_EQ(ini.Fetch("LOGIN", "user"), "berta");
   EXPECT_FALSE(fs::exists(file));
 
-  ASSERT_TRUE(ini.EndRun()) << ini.LastError();
+  const rt::Status written = ini.EndRun();
+  ASSERT_TRUE(written.Ok()) << written.Error();
   EXPECT_EQ(Read(file), "[Login]\nUser=berta\nCompany=01\n");
   EXPECT_EQ(ini.Fetch("Login", "User"), "berta");
 
@@ -103,11 +116,12 @@ TEST_F(IniClassTest, EndRunKeepsEveryOtherLineAsItWas) {
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   INIClass ini;
   ini.Init(file.string());
-  ASSERT_TRUE(ini.Update("paths", "STORE", "/srv/new.db"));
-  ASSERT_TRUE(ini.Update("Paths", "Backup", "/srv/backup"));
-  ASSERT_TRUE(ini.Update("Company", "Empty", "x"));
-  ASSERT_TRUE(ini.Update("Display", "Font", "Tahoma"));
-  ASSERT_TRUE(ini.EndRun()) << ini.LastError();
+  ASSERT_TRUE(ini.Update("paths", "STORE", "/srv/new.db").Ok());
+  ASSERT_TRUE(ini.Update("Paths", "Backup", "/srv/backup").Ok());
+  ASSERT_TRUE(ini.Update("Company", "Empty", "x").Ok());
+  ASSERT_TRUE(ini.Update("Display", "Font", "Tahoma").Ok());
+  const rt::Status written = ini.EndRun();
+  ASSERT_TRUE(written.Ok()) << written.Error();
 
   EXPECT_EQ(Read(file),
             "orphan=before any section\r\n"
@@ -135,7 +149,7 @@ TEST_F(IniClassTest, EndRunKeepsEveryOtherLineAsItWas) {
 
   // Written entries are no longer pending: a second EndRun writes nothing.
   fs::remove(file);
-  EXPECT_TRUE(ini.EndRun());
+  EXPECT_TRUE(ini.EndRun().Ok());
   EXPECT_FALSE(fs::exists(file));
 }
 
@@ -143,8 +157,9 @@ TEST_F(IniClassTest, ALastLineWithoutItsEndingGetsOneBeforeNewLines) {
   const fs::path file = Write("short.ini", "[A]\nk=1");
   INIClass ini;
   ini.Init(file.string());
-  ASSERT_TRUE(ini.Update("A", "j", "2"));
-  ASSERT_TRUE(ini.EndRun()) << ini.LastError();
+  ASSERT_TRUE(ini.Update("A", "j", "2").Ok());
+  const rt::Status written = ini.EndRun();
+  ASSERT_TRUE(written.Ok()) << written.Error();
   EXPECT_EQ(Read(file), "[A]\nk=1\nj=2\n");
 }
 
@@ -152,13 +167,13 @@ TEST_F(IniClassTest, WithNothingPendingEndRunMakesNoFile) {
   const fs::path file = PathOf("never.ini");
   INIClass ini;
   ini.Init(file.string());
-  EXPECT_TRUE(ini.EndRun());
+  EXPECT_TRUE(ini.EndRun().Ok());
   EXPECT_FALSE(fs::exists(file));
 
-  ASSERT_TRUE(ini.Update("Login", "User", "ana"));
+  ASSERT_TRUE(ini.Update("Login", "User", "ana").Ok());
   ini.Kill();
   EXPECT_EQ(ini.Fetch("Login", "User", "none"), "none");
-  EXPECT_TRUE(ini.EndRun());
+  EXPECT_TRUE(ini.EndRun().Ok());
   EXPECT_FALSE(fs::exists(file));
 }
 
@@ -173,8 +188,9 @@ TEST_F(IniClassTest, ABareNameIsTheWorkingDirectorysFile) {
   ASSERT_TRUE(restored);
 
   EXPECT_EQ(ini.Fetch("Paths", "Store"), "here.db");
-  ASSERT_TRUE(ini.Update("Paths", "Store", "there.db"));
-  ASSERT_TRUE(ini.EndRun()) << ini.LastError();
+  ASSERT_TRUE(ini.Update("Paths", "Store", "there.db").Ok());
+  const rt::Status written = ini.EndRun();
+  ASSERT_TRUE(written.Ok()) << written.Error();
   EXPECT_EQ(Read(PathOf("TOBRI.INI")), "[Paths]\nStore=there.db\n");
 }
 
@@ -192,9 +208,10 @@ TEST_P(IniBadEntryTest, IsRefusedWithAReasonAndNothingPending) {
   const fs::path file = PathOf("bad.ini");
   INIClass ini;
   ini.Init(file.string());
-  EXPECT_FALSE(ini.Update(row.section, row.key, row.value));
-  EXPECT_NE(ini.LastError(), "");
-  EXPECT_TRUE(ini.EndRun());
+  const rt::Status refused = ini.Update(row.section, row.key, row.value);
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_NE(refused.Error(), "");
+  EXPECT_TRUE(ini.EndRun().Ok());
   EXPECT_FALSE(fs::exists(file));
 }
 
@@ -244,9 +261,10 @@ TEST_P(IniUnwritableTest, EndRunReportsTheFailureAndKeepsTheEntry) {
   row.prepare(folder_);
   INIClass ini;
   ini.Init(PathOf(row.file).string());
-  ASSERT_TRUE(ini.Update("Login", "User", "ana"));
-  EXPECT_FALSE(ini.EndRun());
-  EXPECT_NE(ini.LastError().find("cannot"), std::string::npos) << ini.LastError();
+  ASSERT_TRUE(ini.Update("Login", "User", "ana").Ok());
+  const rt::Status written = ini.EndRun();
+  EXPECT_FALSE(written.Ok());
+  EXPECT_NE(written.Error().find("cannot"), std::string::npos) << written.Error();
   EXPECT_EQ(ini.Fetch("Login", "User"), "ana");
 }
 

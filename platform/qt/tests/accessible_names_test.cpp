@@ -66,7 +66,7 @@ TEST(ControlDescriptionTest, AListWithoutHelpIsDescribedByItsColumnTip) {
   rt::ControlSnapshot control;
   control.kind = rt::ControlKind::List;
   control.accessible_name = "Opciones";
-  control.column = rt::ParseListFormat("88L(2)*ITQ'Nombre del Procedimiento'").column;
+  control.column = rt::ParseListFormat("88L(2)*ITQ'Nombre del Procedimiento'").Value();
   ASSERT_TRUE(control.column);
   EXPECT_EQ(ControlName(control), QStringLiteral("Opciones"));
   EXPECT_EQ(ControlDescription(control), QStringLiteral("Nombre del Procedimiento"));

@@ -25,7 +25,7 @@ class Parser {
  public:
   explicit Parser(std::string_view format) : format_(format) {}
 
-  ListFormatResult Parse() {
+  Result<ColumnFormat> Parse() {
     if (format_.empty()) {
       Fail(0, "the format is empty, expected a column width");
     } else if (Number("a column width", column_.width) && AlignmentLetter() && Indent()) {
@@ -33,9 +33,9 @@ class Parser {
       }
     }
     if (!error_.empty()) {
-      return ListFormatResult{std::nullopt, error_};
+      return Status::Failed(error_);
     }
-    return ListFormatResult{column_, ""};
+    return column_;
   }
 
  private:
@@ -198,6 +198,6 @@ int ColumnFormat::IconField() const { return icon ? 1 + (colours ? 4 : 0) : -1; 
 
 int ColumnFormat::TreeField() const { return tree ? FieldsUsed() - 1 : -1; }
 
-ListFormatResult ParseListFormat(std::string_view format) { return Parser(format).Parse(); }
+Result<ColumnFormat> ParseListFormat(std::string_view format) { return Parser(format).Parse(); }
 
 }  // namespace rt

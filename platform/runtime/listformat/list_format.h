@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/runtime/result/result.h"
 
 namespace rt {
 
@@ -44,12 +45,7 @@ struct ColumnFormat {
   int TreeField() const;
 };
 
-// Either `column` is set, or `error` names the format, the fault and its 1-based position.
-struct ListFormatResult {
-  std::optional<ColumnFormat> column;
-  std::string error;
-};
-
-ListFormatResult ParseListFormat(std::string_view format);
+// The column, or a failure that names the format, the fault and its 1-based position.
+Result<ColumnFormat> ParseListFormat(std::string_view format);
 
 }  // namespace rt

@@ -36,14 +36,14 @@ std::string Candidate(std::string_view directory, std::string_view name) {
 
 }  // namespace
 
-ProgramLookup FindProgram(std::string_view name, std::string_view own_directory,
-                          std::string_view search_path) {
+Result<std::string> FindProgram(std::string_view name, std::string_view own_directory,
+                                std::string_view search_path) {
   if (std::string problem = BareNameProblem(name); !problem.empty()) {
-    return {{}, std::move(problem)};
+    return Status::Failed(std::move(problem));
   }
   if (own_directory.starts_with('/')) {
     if (std::string path = Candidate(own_directory, name); IsExecutableFile(path)) {
-      return {std::move(path), {}};
+      return path;
     }
   }
   while (!search_path.empty()) {
@@ -54,12 +54,11 @@ ProgramLookup FindProgram(std::string_view name, std::string_view own_directory,
       continue;
     }
     if (std::string path = Candidate(directory, name); IsExecutableFile(path)) {
-      return {std::move(path), {}};
+      return path;
     }
   }
-  return {{},
-          "the program \"" + std::string(name) +
-              "\" was found neither beside this program nor on PATH"};
+  return Status::Failed("the program \"" + std::string(name) +
+                        "\" was found neither beside this program nor on PATH");
 }
 
 std::string OwnDirectory() {

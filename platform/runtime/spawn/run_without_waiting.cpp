@@ -82,20 +82,19 @@ void PrepareFirstStart() {
   static_cast<void>(OwnDirectoryOnce());
 }
 
-std::string Failure(std::string_view what, int error) {
-  return std::string(what) + ": " + std::generic_category().message(error);
+Status Failure(std::string_view what, int error) {
+  return Status::Failed(std::string(what) + ": " + std::generic_category().message(error));
 }
 
-void Start(std::string name, std::optional<std::string> argument, RunOutcome& outcome) {
+Result<StartedProgram> Start(std::string name, std::optional<std::string> argument,
+                             std::string path) {
   SpawnActions actions;
   SpawnAttributes attributes;
   if (int error = actions.KeepStandardDescriptorsOnly(); error != 0) {
-    outcome.error = Failure("cannot limit the descriptors of the program", error);
-    return;
+    return Failure("cannot limit the descriptors of the program", error);
   }
   if (int error = attributes.UseDefaultSignals(); error != 0) {
-    outcome.error = Failure("cannot set the signals of the program", error);
-    return;
+    return Failure("cannot set the signals of the program", error);
   }
 
   std::vector<char*> argv{name.data()};
@@ -108,20 +107,18 @@ void Start(std::string name, std::optional<std::string> argument, RunOutcome& ou
   try {
     reaper = &ChildReaper::Running(&PrepareFirstStart);
   } catch (const std::system_error& error) {
-    outcome.error = "cannot start \"" + name + "\": no thread to reap it (" + error.what() + ")";
-    return;
+    return Status::Failed("cannot start \"" + name + "\": no thread to reap it (" + error.what() +
+                          ")");
   }
 
   pid_t pid = 0;
-  if (int error = posix_spawn(&pid, outcome.program_path.c_str(), actions.Get(), attributes.Get(),
-                              argv.data(), environ);
+  if (int error =
+          posix_spawn(&pid, path.c_str(), actions.Get(), attributes.Get(), argv.data(), environ);
       error != 0) {
-    outcome.error = Failure("cannot start \"" + outcome.program_path + "\"", error);
-    return;
+    return Failure("cannot start \"" + path + "\"", error);
   }
   reaper->Watch(pid);
-  outcome.started = true;
-  outcome.pid = pid;
+  return StartedProgram{pid, std::move(path)};
 }
 
 }  // namespace
@@ -134,13 +131,9 @@ void PrepareToRunPrograms() {
   }
 }
 
-RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252) {
-  RunOutcome outcome;
+Result<StartedProgram> RunWithoutWaiting(std::string_view command_line_cp1252) {
   const std::optional<CommandLine> parts = SplitCommandLine(command_line_cp1252);
-  if (!parts) {
-    outcome.error = "the command line names no program";
-    return outcome;
-  }
+  if (!parts) return Status::Failed("the command line names no program");
   std::string name;
   std::optional<std::string> argument;
   try {
@@ -149,23 +142,16 @@ RunOutcome RunWithoutWaiting(std::string_view command_line_cp1252) {
       argument = Utf8FromCp1252(*parts->argument);
     }
   } catch (const std::system_error& error) {
-    outcome.error = std::string("cannot convert the command line: ") + error.what();
-    return outcome;
+    return Status::Failed(std::string("cannot convert the command line: ") + error.what());
   }
   if (argument && argument->find('\0') != std::string::npos) {
-    outcome.error = "the argument for \"" + name + "\" holds a NUL byte";
-    return outcome;
+    return Status::Failed("the argument for \"" + name + "\" holds a NUL byte");
   }
 
   const char* search_path = std::getenv("PATH");
-  ProgramLookup found = FindProgram(name, OwnDirectoryOnce(), search_path ? search_path : "");
-  if (found.path.empty()) {
-    outcome.error = std::move(found.error);
-    return outcome;
-  }
-  outcome.program_path = std::move(found.path);
-  Start(std::move(name), std::move(argument), outcome);
-  return outcome;
+  Result<std::string> found = FindProgram(name, OwnDirectoryOnce(), search_path ? search_path : "");
+  if (!found.Ok()) return found.Outcome();
+  return Start(std::move(name), std::move(argument), std::move(found).Value());
 }
 
 }  // namespace rt

@@ -71,11 +71,11 @@ Window::Window(const WindowDefinition& definition, std::string procedure)
     }
     ControlSnapshot& shown = state_.controls.emplace_back(control);
     if (control.kind == ControlKind::List || control.kind == ControlKind::DropList) {
-      ListFormatResult parsed = ParseListFormat(control.format);
-      if (!parsed.column) {
-        throw DefinitionError(definition_.label + ": " + control.name + ": " + parsed.error);
+      Result<ColumnFormat> parsed = ParseListFormat(control.format);
+      if (!parsed.Ok()) {
+        throw DefinitionError(definition_.label + ": " + control.name + ": " + parsed.Error());
       }
-      shown.column = std::move(parsed.column);
+      shown.column = std::move(parsed).Value();
     }
   }
   bindings_.resize(state_.controls.size());

@@ -82,15 +82,15 @@ TEST_F(AdminToolTest, FillsAStoreThatTheProgramCanUseAndListsIt) {
 
   // The program hands the store Windows-1252 texts, as the tool stored them.
   auto opened = kev55::SecurityStore::Open(store_);
-  ASSERT_TRUE(opened.store) << opened.error;
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
   const auto login =
-      opened.store->VerifyLogin("ana", rt::Cp1252FromUtf8("contraseña ñ"), "01", "ADM", "NOMINA");
+      opened.Value()->VerifyLogin("ana", rt::Cp1252FromUtf8("contraseña ñ"), "01", "ADM", "NOMINA");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->company_name, rt::Cp1252FromUtf8("Compañía Ñandú S.A."));
   EXPECT_EQ(login->timer, 300);
   EXPECT_EQ(login->wallpaper, 0);
-  EXPECT_TRUE(opened.store->VerifyLogin("beto", "beto", "01", "USR", "NOMINA"));
-  EXPECT_FALSE(opened.store->VerifyLogin("beto", "beto\r", "01", "USR", "NOMINA"));
+  EXPECT_TRUE(opened.Value()->VerifyLogin("beto", "beto", "01", "USR", "NOMINA"));
+  EXPECT_FALSE(opened.Value()->VerifyLogin("beto", "beto\r", "01", "USR", "NOMINA"));
 }
 
 TEST_F(AdminToolTest, APasswordGivenAsAnArgumentIsRefusedAndNotUsed) {
@@ -131,9 +131,9 @@ TEST_F(AdminToolTest, ListsTheRulesOfOneProcedureAsTheyWereSet) {
             "application\tprocedure\tflag\nNOMINA\tTobri:Frame\t1\n");
 
   auto opened = kev55::SecurityStore::Open(store_);
-  ASSERT_TRUE(opened.store) << opened.error;
-  EXPECT_EQ(opened.store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "USR"), "1");
-  EXPECT_EQ(opened.store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button4", "USR"), "2s");
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  EXPECT_EQ(opened.Value()->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "USR"), "1");
+  EXPECT_EQ(opened.Value()->ControlRule("NOMINA", "Tobri:TreeApp", "?Button4", "USR"), "2s");
 
   const testing::RunResult users =
       RunAdmin({"list", store_, "users", "--procedure", "Tobri:Frame"}, "", directory_.Path());
@@ -148,13 +148,13 @@ TEST_F(AdminToolTest, ListsTheProceduresTheSecurityLibraryRegistered) {
   Ok({"add-application", store_, "NOMINA"});
   {
     auto opened = kev55::SecurityStore::Open(store_);
-    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_TRUE(opened.Ok()) << opened.Error();
     for (const kev55::ProcedureEntry& entry :
          {kev55::ProcedureEntry{"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
           kev55::ProcedureEntry{"nomina", rt::Cp1252FromUtf8("Año:Cierre"),
                                 rt::Cp1252FromUtf8("Año_Cierre"), "ANO"},
           kev55::ProcedureEntry{"NOMINA", "Tobri:Frame", "Tobri_Frame", "TOBRI"}}) {
-      ASSERT_TRUE(opened.store->RegisterProcedure(entry).Ok());
+      ASSERT_TRUE(opened.Value()->RegisterProcedure(entry).Ok());
     }
   }
   EXPECT_EQ(Ok({"list", store_, "procedures"}),

@@ -17,9 +17,9 @@ class CheckCommandTest : public ::testing::Test {
   // A store whose users' hashes are made at the costs, by the store itself.
   void MakeStore(const std::vector<std::pair<const char*, kev55::HashCost>>& users) {
     kev55::OpenedStore created = kev55::SecurityStore::Create(store_);
-    ASSERT_TRUE(created.store) << created.error;
+    ASSERT_TRUE(created.Ok()) << created.Error();
     for (const auto& [name, cost] : users) {
-      ASSERT_TRUE(created.store->AddUser({name, "ADM"}, "clave", cost).Ok());
+      ASSERT_TRUE(created.Value()->AddUser({name, "ADM"}, "clave", cost).Ok());
     }
   }
 

@@ -21,8 +21,9 @@ class DemoStoreTest : public ::testing::Test {
         "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, demo_.string(), TOBRI_ADMIN_PATH}, "",
         directory_.Path());
     ASSERT_EQ(made.exit_code, 0) << made.err;
-    opened_ = kev55::SecurityStore::Open(demo_ / "security.db");
-    ASSERT_TRUE(opened_.store) << opened_.error;
+    kev55::OpenedStore opened = kev55::SecurityStore::Open(demo_ / "security.db");
+    ASSERT_TRUE(opened.Ok()) << opened.Error();
+    store_ = std::move(opened).Value();
   }
 
   std::string List(const char* kind) {
@@ -33,7 +34,7 @@ class DemoStoreTest : public ::testing::Test {
 
   testing::TempDirectory directory_;
   std::filesystem::path demo_ = directory_.Path() / "demo";
-  kev55::OpenedStore opened_;
+  std::unique_ptr<kev55::SecurityStore> store_;
 };
 
 TEST_F(DemoStoreTest, NamesItsStoreInTheIniFile) {
@@ -53,7 +54,7 @@ TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
             "NOMINA\tTobri:Frame\t?PrintSetup\tINV\t1\tD\n"
             "NOMINA\tTobri:TreeApp\t?Button1\tINV\t1\tS\n"
             "NOMINA\tTobri:TreeApp\t?Button1\tUSR\t1\tD\n");
-  auto& store = *opened_.store;
+  auto& store = *store_;
   for (const auto& [user, group] :
        {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {
     const auto login = store.VerifyLogin(user, user, "01", group, "NOMINA");
@@ -65,7 +66,7 @@ TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
 }
 
 TEST_F(DemoStoreTest, GivesEachUserTheProceduresOfTheirRole) {
-  const auto& store = *opened_.store;
+  const auto& store = *store_;
   const kev55::Rights all{1, 1, 1, 1};
   const kev55::Rights none{0, 0, 0, 0};
   for (const char* procedure :
@@ -87,7 +88,7 @@ TEST_F(DemoStoreTest, GivesEachUserTheProceduresOfTheirRole) {
 }
 
 TEST_F(DemoStoreTest, MakingItAgainReplacesTheStore) {
-  opened_.store.reset();
+  store_.reset();
   const testing::RunResult again =
       testing::RunProgram("/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, demo_.string(), TOBRI_ADMIN_PATH},
                           "", directory_.Path());

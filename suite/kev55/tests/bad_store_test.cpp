@@ -54,11 +54,11 @@ class BadStoreTest : public ::testing::TestWithParam<BadStore> {
 TEST_P(BadStoreTest, IsRefusedWithAClearReason) {
   ASSERT_NO_FATAL_FAILURE(GetParam().make(file_));
   const OpenedStore opened = SecurityStore::Open(file_);
-  EXPECT_FALSE(opened.store);
-  EXPECT_THAT(opened.error,
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_THAT(opened.Error(),
               ::testing::StartsWith("security store " + file_.string() + ": " + GetParam().reason));
-  EXPECT_EQ(opened.error.find('\n'), std::string::npos);
-  EXPECT_EQ(opened.fault, GetParam().fault);
+  EXPECT_EQ(opened.Error().find('\n'), std::string::npos);
+  EXPECT_EQ(opened.GetKind(), GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +88,7 @@ TEST(BadStore, AFileThatIsNotADatabaseIsLeftAsItWas) {
   testing::TempDirectory directory;
   const fs::path file = directory.Path() / "security.db";
   WriteBytes(file, "");
-  EXPECT_FALSE(SecurityStore::Open(file).store);
+  EXPECT_FALSE(SecurityStore::Open(file).Ok());
   EXPECT_EQ(fs::file_size(file), 0u);
 }
 
@@ -97,22 +97,23 @@ TEST(CreateStore, RefusesAnExistingFileAndLeavesIt) {
   const fs::path file = directory.Path() / "security.db";
   WriteBytes(file, "keep me");
   const OpenedStore created = SecurityStore::Create(file);
-  EXPECT_FALSE(created.store);
-  EXPECT_EQ(created.error, "security store " + file.string() + ": it exists already");
+  EXPECT_FALSE(created.Ok());
+  EXPECT_EQ(created.Error(), "security store " + file.string() + ": it exists already");
   EXPECT_EQ(testing::ReadBytes(file), "keep me");
 }
 
 TEST(CreateStore, RefusesAMissingDirectory) {
   testing::TempDirectory directory;
   const OpenedStore created = SecurityStore::Create(directory.Path() / "none" / "security.db");
-  EXPECT_FALSE(created.store);
-  EXPECT_NE(created.error.find("No such file or directory"), std::string::npos) << created.error;
+  EXPECT_FALSE(created.Ok());
+  EXPECT_NE(created.Error().find("No such file or directory"), std::string::npos)
+      << created.Error();
 }
 
 TEST(CreateStore, MakesAStoreReadableByItsOwnerOnly) {
   testing::TempDirectory directory;
   const fs::path file = directory.Path() / "security.db";
-  ASSERT_TRUE(SecurityStore::Create(file).store);
+  ASSERT_TRUE(SecurityStore::Create(file).Ok());
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -176,9 +176,9 @@ TEST_F(FormatUpgradeTest, AStoreOfFormat1BesideAnotherWriterIsRefusedAndLeftAsIt
   {
     testing::OtherConnection other(file_, testing::kWriteTransaction);
     const OpenedStore opened = SecurityStore::Open(file_);
-    EXPECT_FALSE(opened.store);
-    EXPECT_EQ(opened.error, RefusedUpgrade("it is locked by another program"));
-    EXPECT_EQ(opened.fault, OpenFault::Locked);
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.Error(), RefusedUpgrade("it is locked by another program"));
+    EXPECT_EQ(opened.GetKind(), OpenFault::Locked);
   }
   EXPECT_EQ(Format(file_), "1");
   EXPECT_TRUE(testing::OpenOrFail(file_)) << "the upgrade is done once the other writer is gone";
@@ -187,9 +187,9 @@ TEST_F(FormatUpgradeTest, AStoreOfFormat1BesideAnotherWriterIsRefusedAndLeftAsIt
 TEST_F(FormatUpgradeTest, AReadOnlyStoreOfFormat1IsRefusedAndLeftAsItWas) {
   if (std::string why = read_only_.Add(file_); !why.empty()) GTEST_SKIP() << why;
   const OpenedStore opened = SecurityStore::Open(file_);
-  EXPECT_FALSE(opened.store);
-  EXPECT_EQ(opened.error, RefusedUpgrade("it is read-only"));
-  EXPECT_EQ(opened.fault, OpenFault::NotWritable);
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.Error(), RefusedUpgrade("it is read-only"));
+  EXPECT_EQ(opened.GetKind(), OpenFault::NotWritable);
   EXPECT_EQ(Format(file_), "1");
 }
 

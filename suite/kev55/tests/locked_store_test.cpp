@@ -22,9 +22,10 @@ class LockedStoreTest : public ::testing::Test {
 TEST_F(LockedStoreTest, OpeningAStoreHeldByAnotherProgramIsRefused) {
   OtherConnection other(file_, kHoldTheFile);
   const OpenedStore opened = SecurityStore::Open(file_);
-  EXPECT_FALSE(opened.store);
-  EXPECT_EQ(opened.error, "security store " + file_.string() + ": it is locked by another program");
-  EXPECT_EQ(opened.fault, OpenFault::Locked);
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.Error(),
+            "security store " + file_.string() + ": it is locked by another program");
+  EXPECT_EQ(opened.GetKind(), OpenFault::Locked);
 }
 
 TEST_F(LockedStoreTest, LookupsBesideAnotherWriterReadTheLastSavedRules) {
@@ -43,7 +44,7 @@ TEST_F(LockedStoreTest, AWriteBesideAnotherWriterIsRefusedAndTheStoreStaysUsable
     OtherConnection other(file_, kWriteTransaction);
     const Status status = store->SetRulesFlag("NOMINA", "Tobri:Frame", "1");
     EXPECT_THAT(status.Error(), ::testing::StartsWith("could not start the change: "));
-    EXPECT_EQ(status.GetFault(), Fault::Locked);
+    EXPECT_EQ(status.GetKind(), Fault::Locked);
   }
   EXPECT_TRUE(store->SetRulesFlag("NOMINA", "Tobri:Frame", "1").Ok());
   EXPECT_EQ(store->RulesFlag("NOMINA", "Tobri:Frame"), "1");

@@ -62,7 +62,7 @@ TEST_P(ReadOnlyStoreTest, OpensForReadingAndRefusesEveryWriteAsReadOnly) {
       store->SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}),
   };
   for (const Status& status : writes) {
-    EXPECT_EQ(status.GetFault(), Fault::ReadOnly) << status.Error();
+    EXPECT_EQ(status.GetKind(), Fault::ReadOnly) << status.Error();
   }
   EXPECT_EQ(store->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");
@@ -88,11 +88,11 @@ TEST(ReadOnlyFolder, AStoreWhoseWalFilesCannotBeMadeIsRefusedWithTheReason) {
     if (std::string why = read_only.Add(path); !why.empty()) GTEST_SKIP() << why;
   }
   const OpenedStore opened = SecurityStore::Open(file);
-  EXPECT_FALSE(opened.store);
-  EXPECT_EQ(opened.error, "security store " + file.string() +
-                              ": its folder is read-only and it cannot be read without its -wal "
-                              "and -shm files, which are missing");
-  EXPECT_EQ(opened.fault, OpenFault::NotWritable);
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.Error(), "security store " + file.string() +
+                                ": its folder is read-only and it cannot be read without its -wal "
+                                "and -shm files, which are missing");
+  EXPECT_EQ(opened.GetKind(), OpenFault::NotWritable);
 }
 
 }  // namespace

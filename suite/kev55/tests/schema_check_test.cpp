@@ -75,9 +75,9 @@ class AlteredSchemaTest : public ::testing::TestWithParam<Layout> {
 TEST_P(AlteredSchemaTest, IsRefusedAtOpen) {
   ASSERT_NO_FATAL_FAILURE(MakeStoreFrom(file_, GetParam().script, GetParam().format));
   const OpenedStore opened = SecurityStore::Open(file_);
-  EXPECT_FALSE(opened.store);
-  EXPECT_EQ(opened.error, "security store " + file_.string() + ": " + kAltered);
-  EXPECT_EQ(opened.fault, OpenFault::AlteredTables);
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.Error(), "security store " + file_.string() + ": " + kAltered);
+  EXPECT_EQ(opened.GetKind(), OpenFault::AlteredTables);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ TEST(AlteredSchema, AStoreOfFormat1WithoutItsChecksIsLeftAtFormat1) {
   testing::TempDirectory directory;
   const fs::path file = directory.Path() / "security.db";
   ASSERT_NO_FATAL_FAILURE(MakeStoreFrom(file, WithoutChecks(kFormat1Tables), 1));
-  ASSERT_FALSE(SecurityStore::Open(file).store);
+  ASSERT_FALSE(SecurityStore::Open(file).Ok());
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;

@@ -28,7 +28,7 @@ TEST(Secrets, TheFileHoldsArgon2idHashesAndNoPassword) {
 TEST(Secrets, AnInteractiveHashIsMadeAtTheInteractiveCostAndVerifies) {
   testing::TempDirectory directory;
   const auto file = directory.Path() / "security.db";
-  auto store = SecurityStore::Create(file).store;
+  auto store = SecurityStore::Create(file).Value();
   ASSERT_TRUE(store);
   ASSERT_TRUE(store->AddCompany({"01", "C", "1", "", ""}).Ok());
   ASSERT_TRUE(store->AddUser({"ana", "ADM"}, "Contraseña", HashCost::Interactive).Ok());

@@ -93,7 +93,7 @@ class RefusedRegistrationTest : public StoreDefinitionTest,
 TEST_P(RefusedRegistrationTest, IsRefusedAndLeavesTheCatalogueEmpty) {
   const Status status = store_->RegisterProcedure(GetParam().entry);
   EXPECT_EQ(status.Error(), GetParam().error);
-  EXPECT_EQ(status.GetFault(), Fault::Refused);
+  EXPECT_EQ(status.GetKind(), Fault::Refused);
   EXPECT_THAT(Procedures(), IsEmpty());
 }
 
@@ -210,7 +210,7 @@ TEST_P(RefusedSaveTest, IsRefusedAndLeavesTheFlagAndEveryRuleAsTheyWere) {
   };
   const Status status = store_->SaveDefinition(save.application, save.procedure, save.flag, rules);
   EXPECT_EQ(status.Error(), save.error);
-  EXPECT_EQ(status.GetFault(), Fault::Refused);
+  EXPECT_EQ(status.GetKind(), Fault::Refused);
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
   EXPECT_THAT(TreeAppRules(), ElementsAre("NOMINA Tobri:TreeApp USR ?Boton1 [1D]"));
 }
@@ -250,7 +250,7 @@ TEST_F(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHas
   {
     testing::OtherConnection other(file_, testing::kWriteTransaction);
     const Status status = store_->SaveDefinition("NOMINA", "Tobri:TreeApp", "0", rules);
-    EXPECT_EQ(status.GetFault(), Fault::Locked);
+    EXPECT_EQ(status.GetKind(), Fault::Locked);
     EXPECT_THAT(status.Error(), ::testing::StartsWith("could not start the change: "));
   }
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");

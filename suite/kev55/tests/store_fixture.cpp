@@ -14,8 +14,8 @@ namespace kev55::testing {
 
 void FillSample(const std::filesystem::path& file) {
   OpenedStore created = SecurityStore::Create(file);
-  ASSERT_TRUE(created.store) << created.error;
-  SecurityStore& store = *created.store;
+  ASSERT_TRUE(created.Ok()) << created.Error();
+  SecurityStore& store = *created.Value();
   const Status steps[] = {
       store.AddCompany({"01", "Vestana Demo S.A.", "900123456-7", "/data/01", "/lib/01"}),
       store.AddCompany({"02", "Otra S.A.", "800000000-1", "", ""}),
@@ -34,8 +34,8 @@ void FillSample(const std::filesystem::path& file) {
 
 std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file) {
   OpenedStore opened = SecurityStore::Open(file);
-  EXPECT_TRUE(opened.store) << opened.error;
-  return std::move(opened.store);
+  EXPECT_TRUE(opened.Ok()) << opened.Error();
+  return std::move(opened).Value();
 }
 
 void DamageLastPage(const std::filesystem::path& file) {

@@ -35,11 +35,11 @@
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"
 #include "tobri/tests/program_fixture.h"
+#include "tobri/windows/protocol.h"
 
 namespace tobri::testing {
 namespace {
 
-constexpr std::string_view kTreeProcedure = "Tobri:TreeApp";
 constexpr std::string_view kEmployeesProcedure = "Pilk:SlcEMP";
 
 // The program logged in as the demo's administrator, on screen with its tree window painted. Each test

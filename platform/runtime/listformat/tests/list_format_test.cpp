@@ -13,10 +13,9 @@ namespace {
 using test_support::PrintTo;
 
 ColumnFormat ParseOrFail(std::string_view format) {
-  const ListFormatResult result = ParseListFormat(format);
-  EXPECT_TRUE(result.column.has_value()) << result.error;
-  EXPECT_EQ(result.error, "");
-  return result.column.value_or(ColumnFormat{});
+  const Result<ColumnFormat> result = ParseListFormat(format);
+  EXPECT_TRUE(result.Ok()) << result.Error();
+  return result.Ok() ? result.Value() : ColumnFormat{};
 }
 
 TEST(ListFormatTest, ParsesTheTreeListColumn) {
@@ -119,12 +118,13 @@ class MalformedListFormatTest : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedListFormatTest, IsRejectedWithTheFault) {
   const MalformedCase& row = GetParam();
-  const ListFormatResult result = ParseListFormat(row.format);
-  EXPECT_FALSE(result.column.has_value());
-  EXPECT_NE(result.error.find("\"" + row.format + "\""), std::string::npos) << result.error;
-  EXPECT_NE(result.error.find("position " + std::to_string(row.position) + ":"), std::string::npos)
-      << result.error;
-  EXPECT_NE(result.error.find(row.fault), std::string::npos) << result.error;
+  const Result<ColumnFormat> result = ParseListFormat(row.format);
+  EXPECT_FALSE(result.Ok());
+  const std::string& error = result.Error();
+  EXPECT_NE(error.find("\"" + row.format + "\""), std::string::npos) << error;
+  EXPECT_NE(error.find("position " + std::to_string(row.position) + ":"), std::string::npos)
+      << error;
+  EXPECT_NE(error.find(row.fault), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(

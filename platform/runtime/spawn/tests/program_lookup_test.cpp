@@ -36,10 +36,11 @@ TEST_F(FindProgramTest, BesideTheExecutableComesBeforePath) {
   const fs::path beside = PlaceFile(Dir("own"), kExecutable);
   PlaceFile(Dir("bin"), kExecutable);
 
-  const ProgramLookup found = FindProgram("PEKO.exe", Dir("own").string(), Dir("bin").string());
+  const Result<std::string> found =
+      FindProgram("PEKO.exe", Dir("own").string(), Dir("bin").string());
 
-  EXPECT_EQ(found.path, beside.string());
-  EXPECT_EQ(found.error, "");
+  ASSERT_TRUE(found.Ok()) << found.Error();
+  EXPECT_EQ(found.Value(), beside.string());
 }
 
 TEST_F(FindProgramTest, PathIsSearchedInOrderPastWhatCannotRun) {
@@ -51,18 +52,20 @@ TEST_F(FindProgramTest, PathIsSearchedInOrderPastWhatCannotRun) {
                                   Dir("plain").string() + ":" + Dir("first").string() + ":" +
                                   Dir("second").string();
 
-  const ProgramLookup found = FindProgram("PEKO.exe", Dir("own").string(), search_path);
+  const Result<std::string> found = FindProgram("PEKO.exe", Dir("own").string(), search_path);
 
-  EXPECT_EQ(found.path, wanted.string());
+  ASSERT_TRUE(found.Ok()) << found.Error();
+  EXPECT_EQ(found.Value(), wanted.string());
 }
 
 TEST_F(FindProgramTest, NothingRunnableIsAnErrorNamingTheProgram) {
   PlaceFile(Dir("plain"), kNotExecutable);
 
-  const ProgramLookup found = FindProgram("PEKO.exe", Dir("own").string(), Dir("plain").string());
+  const Result<std::string> found =
+      FindProgram("PEKO.exe", Dir("own").string(), Dir("plain").string());
 
-  EXPECT_EQ(found.path, "");
-  EXPECT_THAT(found.error, ::testing::HasSubstr("\"PEKO.exe\""));
+  EXPECT_FALSE(found.Ok());
+  EXPECT_THAT(found.Error(), ::testing::HasSubstr("\"PEKO.exe\""));
 }
 
 TEST(OwnDirectory, HoldsTheRunningTestBinary) {

@@ -60,14 +60,14 @@ class RunWithoutWaitingTest : public ::testing::Test {
 
   // Runs a recorder and returns what it saw, or nothing (with a failure) when it did not report.
   std::optional<RecorderOutput> RunRecorder(std::string_view command_line) {
-    const RunOutcome outcome = RunWithoutWaiting(command_line);
-    EXPECT_TRUE(outcome.started) << outcome.error;
-    EXPECT_GT(outcome.pid, 0);
-    if (!outcome.started) {
+    const Result<StartedProgram> started = RunWithoutWaiting(command_line);
+    EXPECT_TRUE(started.Ok()) << started.Error();
+    if (!started.Ok()) {
       return std::nullopt;
     }
+    EXPECT_GT(started->pid, 0);
     std::optional<RecorderOutput> output = testing::AwaitRecorderOutput(out_);
-    EXPECT_TRUE(output.has_value()) << "no complete record from " << outcome.program_path;
+    EXPECT_TRUE(output.has_value()) << "no complete record from " << started->path;
     return output;
   }
 
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::RowName);
 
 TEST_F(RunWithoutWaitingTest, ProgramBesideTheExecutableIsRunByItsFullPath) {
-  const RunOutcome outcome = RunWithoutWaiting("argv_recorder x");
-  ASSERT_TRUE(outcome.started) << outcome.error;
-  EXPECT_EQ(outcome.program_path, Recorder().string());
+  const Result<StartedProgram> started = RunWithoutWaiting("argv_recorder x");
+  ASSERT_TRUE(started.Ok()) << started.Error();
+  EXPECT_EQ(started->path, Recorder().string());
   EXPECT_TRUE(testing::AwaitRecorderOutput(out_).has_value());
 }
 
@@ -172,30 +172,30 @@ TEST_F(RunWithoutWaitingTest, ChildStartsWithNoSignalBlockedOrIgnored) {
 }
 
 TEST_F(RunWithoutWaitingTest, ChildIsReapedAfterItEnds) {
-  const RunOutcome outcome = RunWithoutWaiting("argv_recorder x");
-  ASSERT_TRUE(outcome.started) << outcome.error;
+  const Result<StartedProgram> started = RunWithoutWaiting("argv_recorder x");
+  ASSERT_TRUE(started.Ok()) << started.Error();
   ASSERT_TRUE(testing::AwaitRecorderOutput(out_).has_value());
 
   // A zombie keeps its /proc entry until it is waited for.
-  const fs::path entry = "/proc/" + std::to_string(outcome.pid);
+  const fs::path entry = "/proc/" + std::to_string(started->pid);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (fs::exists(entry) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_FALSE(fs::exists(entry)) << "child " << outcome.pid << " was not reaped";
+  EXPECT_FALSE(fs::exists(entry)) << "child " << started->pid << " was not reaped";
 }
 
 TEST_F(RunWithoutWaitingTest, OneReaperThreadServesEveryChild) {
-  ASSERT_TRUE(RunWithoutWaiting("argv_recorder first").started);
+  ASSERT_TRUE(RunWithoutWaiting("argv_recorder first").Ok());
   const auto threads = [] {
     return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
   };
   const auto before = threads();
   std::vector<pid_t> children;
   for (int i = 0; i < 8; ++i) {
-    const RunOutcome outcome = RunWithoutWaiting("argv_recorder x");
-    ASSERT_TRUE(outcome.started) << outcome.error;
-    children.push_back(outcome.pid);
+    const Result<StartedProgram> started = RunWithoutWaiting("argv_recorder x");
+    ASSERT_TRUE(started.Ok()) << started.Error();
+    children.push_back(started->pid);
   }
   EXPECT_EQ(threads(), before) << "no thread of its own per child";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -214,9 +214,9 @@ TEST_F(RunWithoutWaitingTest, WorkingDirectoryIsNeverSearched) {
   fs::current_path(work);
   setenv("PATH", ":.:work", 1);
 
-  const RunOutcome refused = RunWithoutWaiting("cwd_only_recorder x");
-  EXPECT_FALSE(refused.started);
-  EXPECT_THAT(refused.error, HasSubstr("\"cwd_only_recorder\""));
+  const Result<StartedProgram> refused = RunWithoutWaiting("cwd_only_recorder x");
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_THAT(refused.Error(), HasSubstr("\"cwd_only_recorder\""));
 
   // The same copy named by an absolute PATH entry does run: only the search rules refused it.
   setenv("PATH", work.c_str(), 1);
@@ -224,25 +224,25 @@ TEST_F(RunWithoutWaitingTest, WorkingDirectoryIsNeverSearched) {
 }
 
 TEST_F(RunWithoutWaitingTest, UnknownProgramIsRefusedByName) {
-  const RunOutcome outcome = RunWithoutWaiting("NOSUCH.exe admin,secret");
-  EXPECT_FALSE(outcome.started);
-  EXPECT_EQ(outcome.pid, 0);
-  EXPECT_EQ(outcome.error,
+  const Result<StartedProgram> refused = RunWithoutWaiting("NOSUCH.exe admin,secret");
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_EQ(refused.Error(),
             "the program \"NOSUCH.exe\" was found neither beside this program nor on PATH");
 }
 
 TEST_F(RunWithoutWaitingTest, EmptyCommandLineIsRefused) {
   for (const std::string_view line : {"", "   "}) {
-    const RunOutcome outcome = RunWithoutWaiting(line);
-    EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.error, "the command line names no program");
+    const Result<StartedProgram> refused = RunWithoutWaiting(line);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error(), "the command line names no program");
   }
 }
 
 TEST_F(RunWithoutWaitingTest, ArgumentWithNulIsRefused) {
-  const RunOutcome outcome = RunWithoutWaiting(std::string_view("argv_recorder a\0b", 17));
-  EXPECT_FALSE(outcome.started);
-  EXPECT_THAT(outcome.error, HasSubstr("NUL"));
+  const Result<StartedProgram> refused =
+      RunWithoutWaiting(std::string_view("argv_recorder a\0b", 17));
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_THAT(refused.Error(), HasSubstr("NUL"));
 }
 
 struct NameRow {
@@ -254,11 +254,9 @@ class NotABareNameTest : public RunWithoutWaitingTest,
                          public ::testing::WithParamInterface<NameRow> {};
 
 TEST_P(NotABareNameTest, IsRefused) {
-  const RunOutcome outcome = RunWithoutWaiting(GetParam().command_line);
-  EXPECT_FALSE(outcome.started);
-  EXPECT_EQ(outcome.pid, 0);
-  EXPECT_EQ(outcome.program_path, "");
-  EXPECT_THAT(outcome.error, HasSubstr("is not a bare file name"));
+  const Result<StartedProgram> refused = RunWithoutWaiting(GetParam().command_line);
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_THAT(refused.Error(), HasSubstr("is not a bare file name"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
