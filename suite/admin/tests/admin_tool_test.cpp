@@ -41,8 +41,8 @@ TEST_F(AdminToolTest, AfterEachWriteTheProgramOpensTheStoreWithoutItsWholeCheck)
   for (const std::vector<std::string>& write : writes) {
     Ok(write, "clave\n");
     const kev55::OpenedStore opened = kev55::SecurityStore::Open(store_);
-    ASSERT_TRUE(opened.store) << opened.error;
-    EXPECT_FALSE(opened.store->CheckedWholeAtOpen()) << write.front();
+    ASSERT_TRUE(opened.Ok()) << opened.Error();
+    EXPECT_FALSE(opened.Value()->CheckedWholeAtOpen()) << write.front();
   }
 }
 

@@ -37,8 +37,8 @@ class CheckedStoreTest : public ::testing::Test {
   // Opens the store, which must open, and tells whether the opening read the whole file.
   bool OpeningChecksWhole() const {
     const OpenedStore opened = SecurityStore::Open(file_);
-    EXPECT_TRUE(opened.store) << opened.error;
-    return opened.store && opened.store->CheckedWholeAtOpen();
+    EXPECT_TRUE(opened.Ok()) << opened.Error();
+    return opened.Ok() && opened.Value()->CheckedWholeAtOpen();
   }
 
   testing::TempDirectory directory_;
@@ -83,8 +83,8 @@ TEST_F(CheckedStoreTest, AStoreDamagedAfterItsCheckIsRefused) {
   ASSERT_FALSE(OpeningChecksWhole());
   ASSERT_NO_FATAL_FAILURE(testing::DamageLastPage(file_));
   const OpenedStore opened = SecurityStore::Open(file_);
-  EXPECT_FALSE(opened.store);
-  EXPECT_EQ(opened.fault, OpenFault::Damaged) << opened.error;
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), OpenFault::Damaged) << opened.Error();
 }
 
 // A disk tool that rewrites the file in place and sets its modification time back still leaves a
@@ -98,8 +98,8 @@ TEST_F(CheckedStoreTest, AStoreDamagedInPlaceWithItsModificationTimeSetBackIsRef
   const timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, file_.c_str(), times, 0), 0);
   const OpenedStore opened = SecurityStore::Open(file_);
-  EXPECT_FALSE(opened.store);
-  EXPECT_EQ(opened.fault, OpenFault::Damaged) << opened.error;
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), OpenFault::Damaged) << opened.Error();
 }
 
 TEST_F(CheckedStoreTest, MalformedLinesAndAnotherStampOfTheStoreCostOnlyACheck) {
@@ -132,7 +132,7 @@ TEST_F(CheckedStoreTest, TheFullCheckReportsDamageDoneAfterTheOpening) {
   ASSERT_TRUE(store->CheckWhole(findings).Ok());
   EXPECT_FALSE(findings.empty());
   store.reset();
-  EXPECT_EQ(SecurityStore::Open(file_).fault, OpenFault::Damaged);
+  EXPECT_EQ(SecurityStore::Open(file_).GetKind(), OpenFault::Damaged);
 }
 
 struct UnusableRecord {
