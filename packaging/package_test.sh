@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package in the build folder, unpacks it into a temporary root and runs what it
 # installed there: tobri-admin's help, a demo store made by it, and a headless login of the menu
-# that reaches its tree window. Ends with 77 (skipped) when the packaging tools are missing.
+# that reaches its tree window. Where lintian and desktop-file-validate are installed, neither may
+# find fault with the package. Ends with 77 (skipped) when the packaging tools are missing.
 #
 #   package_test.sh <build folder> <cpack>
 set -euo pipefail
 
 build="$1"
 cpack="$2"
-for tool in dpkg-deb dpkg-shlibdeps fakeroot; do
+for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null; then
     echo "package_test: $tool is missing (scripts/setup.sh installs it)"
     exit 77
@@ -39,6 +40,15 @@ for unwanted in tobri-demo _tests _bench; do
   if grep -q -- "$unwanted" <<<"$listing"; then fail "the package holds $unwanted"; fi
 done
 
+if command -v lintian >/dev/null; then
+  # The notes it prints (I:) are explained in lintian-notes.md; an error or a warning is a fault.
+  lintian "$deb" >"$work/lintian.log" 2>&1 || true
+  if grep -q '^[EW]: ' "$work/lintian.log"; then
+    cat "$work/lintian.log" >&2
+    fail "lintian found errors or warnings"
+  fi
+fi
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 program_dir="$(dirname "$(readlink -f "$root/usr/bin/tobri")")"
@@ -49,6 +59,11 @@ done
 for page in man/man1/tobri.1.gz man/man8/tobri-admin.8.gz; do
   gzip -t "$root/usr/share/$page" || fail "$page is not gzipped"
 done
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/tobri.desktop" ||
+    fail "the desktop entry does not follow the specification"
+fi
 
 admin="$root/usr/bin/tobri-admin"
 "$admin" --help | grep -q '^Usage: tobri-admin' || fail "tobri-admin --help printed no usage"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build pkg-config dpkg-dev fakeroot lintian
+  build-essential g++ cmake ninja-build pkg-config dpkg-dev lintian desktop-file-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libsodium-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
