@@ -47,7 +47,6 @@ class Window {
   bool IsOpen() const { return open_; }
   WindowId Id() const { return state_.id; }
   const std::string& Procedure() const { return state_.procedure; }
-  const WindowDefinition& Definition() const { return definition_; }
 
   // Waits for the next event and makes it the current one. Once the thread is asked to close, every
   // call answers with a close-down event.
