@@ -14,7 +14,8 @@ install(CODE "
        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tobri\" SYMBOLIC)")
 
 set(TOBRI_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
-install(FILES ${TOBRI_PACKAGING_DIR}/tobri.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TOBRI_PACKAGING_DIR}/tobri.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TOBRI_PACKAGING_DIR}/tobri.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/suite/admin/make-demo-store.sh
@@ -45,7 +46,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tobri)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vestana")
-set(CPACK_PACKAGE_CONTACT "Seed 19690914 maintainers <maintainers@users.noreply.c-seed-19690914.example>")
+set(CPACK_PACKAGE_CONTACT
+    "Seed 19690914 maintainers <maintainers@users.noreply.c-seed-19690914.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "main menu of the Vestana payroll suite")
 set(CPACK_PACKAGE_DESCRIPTION
     "The main-menu program of a payroll and employee-benefits suite. Started by\n\

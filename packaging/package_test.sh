@@ -28,15 +28,18 @@ fail() { echo "package_test: $*" >&2; exit 1; }
 
 (cd "$build" && "$cpack" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-packages=("$work"/out/tobri_*_amd64.deb "$work"/out/tobri_*.deb)
+packages=("$work"/out/tobri_*.deb)
 deb="${packages[0]}"
 [ -f "$deb" ] || fail "no tobri_*.deb in $work/out"
 
-dpkg-deb --field "$deb" Depends | grep -q 'fonts-liberation' || fail "Depends lacks fonts-liberation"
-dpkg-deb --field "$deb" Depends | grep -q 'libQt6Gui\|libqt6gui' ||
+depends="$(dpkg-deb --field "$deb" Depends)"
+for needed in fonts-liberation qt6-translations-l10n adwaita-icon-theme; do
+  grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed"
+done
+grep -q "libqt6gui6" <<<"$depends" ||
   fail "Depends lacks the Qt libraries: dpkg-shlibdeps did not run"
 listing="$(dpkg-deb --contents "$deb")"
-for unwanted in tobri-demo _tests _bench; do
+for unwanted in tobri-demo tobri-make-images _tests _bench; do
   if grep -q -- "$unwanted" <<<"$listing"; then fail "the package holds $unwanted"; fi
 done
 
@@ -73,8 +76,10 @@ bash "$root/usr/share/doc/tobri/examples/make-demo-store.sh" "$demo" "$admin" >/
 [ -f "$demo/TOBRI.INI" ] || fail "the demo store has no TOBRI.INI"
 
 # The sibling started by the tree gets the login the same way: its line names whom it runs for.
-sibling_line="$(cd "$demo" && TOBRI_DISPLAY=headless "$program_dir/PEKO.exe" 'admin,admin,1,ADM,01')"
-grep -q 'iniciado para el usuario "admin"' <<<"$sibling_line" || fail "PEKO.exe did not run: $sibling_line"
+login='admin,admin,1,ADM,01'
+sibling_line="$(cd "$demo" && TOBRI_DISPLAY=headless "$program_dir/PEKO.exe" "$login")"
+grep -q 'iniciado para el usuario "admin"' <<<"$sibling_line" ||
+  fail "PEKO.exe did not run: $sibling_line"
 
 # The menu runs through the /usr/bin link, as the desktop starts it; an accepted login opens the
 # frame and its tree window, and SIGTERM then ends it in its shutdown order.
@@ -94,5 +99,6 @@ status=0
 wait "$menu_pid" || status=$?
 menu_pid=""
 [ "$status" -eq 0 ] || fail "the menu ended with $status"
-[ "$(tail -n 1 "$trace" | cut -d' ' -f3-)" = "exit 0" ] || fail "the menu's trace ends without exit 0"
+[ "$(tail -n 1 "$trace" | cut -d' ' -f3-)" = "exit 0" ] ||
+  fail "the menu's trace ends without exit 0"
 echo "package_test: $(basename "$deb") installs and runs"
