@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package in the build folder, unpacks it into a temporary root and runs what it
-# installed there: tobri-admin's help, a demo store made by it, and a headless login of the menu
-# that reaches its tree window. Where lintian and desktop-file-validate are installed, neither may
+# installed there: tobri-admin's help, a demo store made by it, a sibling program, a headless login
+# of the menu that reaches its tree window from the folder of its siblings, and a screenshot of the
+# menu on the Qt display. Where lintian and desktop-file-validate are installed, neither may
 # find fault with the package. Ends with 77 (skipped) when the packaging tools are missing.
 #
 #   package_test.sh <build folder> <cpack>
@@ -94,6 +95,9 @@ for _ in $(seq 200); do
 done
 grep -q ' login accepted$' "$trace" || fail "the installed menu did not accept the login"
 grep -q ' window open Tobri:TreeApp$' "$trace" || fail "the installed menu opened no tree window"
+# What the menu reads as its own folder, where it looks for the sibling programs first.
+[ "$(readlink "/proc/$menu_pid/exe")" = "$program_dir/tobri" ] ||
+  fail "the running menu's executable is not $program_dir/tobri"
 kill -TERM "$menu_pid"
 status=0
 wait "$menu_pid" || status=$?
@@ -101,4 +105,12 @@ menu_pid=""
 [ "$status" -eq 0 ] || fail "the menu ended with $status"
 [ "$(tail -n 1 "$trace" | cut -d' ' -f3-)" = "exit 0" ] ||
   fail "the menu's trace ends without exit 0"
+
+# On the Qt display, the installed menu finds what it draws with (its images are built in) and
+# closes itself once the screenshot is written.
+(cd "$demo" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+   TOBRI_SCREENSHOT="$work/menu.png" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
+   timeout 30 "$root/usr/bin/tobri" admin admin 1 ADM 01 NOMINA >"$work/qt.log" 2>&1) ||
+  { cat "$work/qt.log" >&2; fail "the installed menu did not end by itself on the Qt display"; }
+[ -s "$work/menu.png" ] || fail "the installed menu drew no screenshot"
 echo "package_test: $(basename "$deb") installs and runs"
