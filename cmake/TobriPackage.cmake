@@ -72,8 +72,9 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
 include(CPack)
 
 # The package as a site gets it: built from this build folder, unpacked into a temporary root, and
-# its programs run from there. The check of its Qt dependencies needs the Qt display.
-if(TOBRI_BUILD_QT)
+# its programs run from there. The check of its Qt dependencies needs the Qt display; a sanitizer
+# build makes no package a site would install.
+if(TOBRI_BUILD_QT AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   add_test(NAME debian_package
     COMMAND bash ${TOBRI_PACKAGING_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_CPACK_COMMAND})
   set_tests_properties(debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
