@@ -184,6 +184,9 @@ TEST_F(ManagedFrameTest, AMaximisedFrameOpensMaximisedAndKeepsItsNormalGeometry)
   EXPECT_TRUE(Frame().isMaximized());
   EXPECT_EQ(Frame().normalGeometry(), left);
   Frame().showNormal();
+  // The frame keeps what it is when it closes: a restart before the normal state has come would
+  // keep the maximised one.
+  ASSERT_TRUE(program_->WaitFor([&] { return !Frame().isMaximized() && Frame().geometry() == left; }));
   Restart();
   EXPECT_FALSE(Frame().isMaximized());
   EXPECT_EQ(Frame().geometry(), left);
