@@ -48,7 +48,7 @@ std::optional<double> OpenAndClose(rt::Window& host) {
   const auto notified = tree == 0 ? std::nullopt : WaitForNotification(host);
   const auto end = Clock::now();
   if (!notified || notified->code != kOpened || notified->thread != tree) return std::nullopt;
-  if (!rt::Post(rt::event::CloseWindow, 0, tree)) return std::nullopt;
+  if (!rt::Post(rt::event::CloseDown, 0, tree)) return std::nullopt;
   const auto deadline = Clock::now() + kEndDeadline;
   while (rt::Runtime::Current()->RunningThreads() != 0) {
     if (Clock::now() > deadline) return std::nullopt;

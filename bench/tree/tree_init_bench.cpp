@@ -135,7 +135,7 @@ void BM_TreeInitUntilNotification(benchmark::State& state) {
       state.SkipWithError("the tree window does not show every option of the catalogue");
       break;
     }
-    if (!rt::Post(rt::event::CloseWindow, 0, tree) || !WaitForTheEnd()) {
+    if (!rt::Post(rt::event::CloseDown, 0, tree) || !WaitForTheEnd()) {
       state.SkipWithError("the tree window's thread did not end");
       break;
     }
