@@ -66,7 +66,7 @@ done
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/tobri.desktop" ||
-    fail "the desktop entry does not follow the specification"
+    fail "desktop-file-validate refuses the desktop entry"
 fi
 
 admin="$root/usr/bin/tobri-admin"
