@@ -1,7 +1,6 @@
 // tobri-demo: the runtime's demo windows, on the desktop through the Qt display, or walked through
 // on the headless display.
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -86,8 +85,7 @@ int RunDemo(int argc, char** argv) {
     Usage(std::cout);
     return 0;
   }
-  const char* display = std::getenv("TOBRI_DISPLAY");
-  if (choice.headless || (display != nullptr && std::strcmp(display, "headless") == 0)) {
+  if (choice.headless || rt::HeadlessDisplayAsked()) {
     return demo::WalkHeadless(std::cout);
   }
   if (choice.vnc_port != 0) {

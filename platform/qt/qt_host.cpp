@@ -190,8 +190,7 @@ class QtHost final : public rt::DisplayHost {
 bool HasDesktop() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
 
 bool SharedDesktop() {
-  const char* display = std::getenv("TOBRI_DISPLAY");
-  if (display != nullptr && std::strcmp(display, "headless") == 0) return false;
+  if (rt::HeadlessDisplayAsked()) return false;
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform != nullptr && *platform != '\0') {
     const bool shared = std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;

@@ -179,7 +179,7 @@ Level TreeController::TakeWindowEvent() {
   // The tree window's close box hides it as its hide button does, so that "&Restaurar Arbol" can
   // bring it back; a group that may not use that button keeps the tree where it is.
   if (CurrentEvent().code == rt::event::CloseWindow) {
-    if (!window.Hidden(kButton4) && !window.Disabled(kButton4)) HideTree();
+    if (window.ControlUsable(kButton4)) HideTree();
     return Level::Benign;
   }
   if (CurrentEvent().code == rt::event::Sized) {

@@ -27,13 +27,16 @@ int Failed(const std::string& program, const char* what) {
 
 }  // namespace
 
+bool HeadlessDisplayAsked() {
+  const char* choice = std::getenv("TOBRI_DISPLAY");
+  return choice != nullptr && std::strcmp(choice, "headless") == 0;
+}
+
 int Main(int argc, char** argv, const std::function<int(int, char**)>& entry,
          const DisplayHostFactory& desktop) {
   const std::string program = ProgramName(argv);
-  const char* choice = std::getenv("TOBRI_DISPLAY");
-  const bool headless = choice != nullptr && std::strcmp(choice, "headless") == 0;
   try {
-    if (headless) {
+    if (HeadlessDisplayAsked()) {
       HeadlessDisplay display;
       Session session(RuntimeOptions{&display});
       return entry(argc, argv);

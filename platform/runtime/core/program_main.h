@@ -13,6 +13,9 @@ class DisplayHost {
   virtual int Run(const std::function<int()>& thread1) = 0;
 };
 
+// True when the environment asks for the headless display (TOBRI_DISPLAY=headless).
+bool HeadlessDisplayAsked();
+
 // Makes the desktop display's host; nullptr when there is no desktop to show windows on.
 using DisplayHostFactory = std::function<std::unique_ptr<DisplayHost>(int& argc, char** argv)>;
 

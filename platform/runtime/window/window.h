@@ -82,6 +82,9 @@ class Window {
   bool Hidden(int field) const;
   void SetDisabled(int field, bool disabled);
   bool Disabled(int field) const;
+  // Whether a person could use the control now: it and the sheets and tabs that hold it are shown
+  // and enabled, and so is the window (the rule the window's input follows).
+  bool ControlUsable(int field) const { return state_.ControlUsable(field); }
   Rect Position(int field) const;
   void SetPosition(int field, Rect at);
   // Selecting a row from the program moves the focus to the list and makes no new-selection event.
