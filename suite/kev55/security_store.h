@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/result/result.h"
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/connection.h"
 #include "suite/kev55/store_types.h"
 
 namespace kev55 {
@@ -21,6 +21,9 @@ class StoreSnapshot;
 
 // A store that opened, or why it did not: in words for standard error and the trace, and its kind.
 using OpenedStore = rt::Result<std::unique_ptr<SecurityStore>, OpenFault>;
+
+// The refusal of the store at `place` (its file or its server), of that kind, for that reason.
+OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_view why);
 
 // A user whose password hash needs an administrator's eye: one the store refuses (out of its
 // bounds), or one below today's parameters, which the next valid login makes again.
@@ -160,7 +163,11 @@ class SecurityStore {
   struct Statements;
   struct Readers;
 
-  explicit SecurityStore(Database db);
+  explicit SecurityStore(std::unique_ptr<Connection> db);
+  // The store over a connection that its engine found sound, once its statements and readers are
+  // prepared.
+  static OpenedStore Opened(std::unique_ptr<Connection> db, std::string_view place,
+                            bool checked_whole);
 
   std::string PrepareAll();
   template <typename Body>
@@ -168,7 +175,7 @@ class SecurityStore {
   Status Fail(std::string_view doing) const;
   // The failure of a read that stopped at `result`: a value the program never writes, or the
   // store's own failure.
-  Status ReadFailed(int result) const;
+  Status ReadFailed(StepResult result) const;
   void Note(std::string_view note) const;
   void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
   Status Run(std::string_view sql, std::string_view doing,
@@ -177,8 +184,7 @@ class SecurityStore {
   template <typename Entry, typename Read>
   Status List(std::string_view sql, std::vector<Entry>& out, Read read) const;
 
-  Database db_;
-  std::filesystem::path file_;
+  std::unique_ptr<Connection> db_;
   bool checked_whole_ = false;
   std::unique_ptr<Statements> statements_;
   std::unique_ptr<Readers> readers_;
