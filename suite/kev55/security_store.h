@@ -71,6 +71,16 @@ class SecurityStore {
   // refused and left as it was.
   static OpenedStore Create(const std::filesystem::path& file);
 
+  // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
+  // libpq connection string names (server_schema.h). The string may not hold a password
+  // (server_connection.h). A server that cannot be reached, refuses the user, or holds no store,
+  // another program's tables or another format is refused with the reason; a session that may not
+  // write the store opens for reading, as a read-only file does. The server checks its own pages.
+  static OpenedStore OpenOnServer(const std::string& connection_string);
+  // Makes the store's tables in the session's current schema, which must hold no table, in one
+  // transaction, and opens it.
+  static OpenedStore CreateOnServer(const std::string& connection_string);
+
   ~SecurityStore();
   SecurityStore(const SecurityStore&) = delete;
   SecurityStore& operator=(const SecurityStore&) = delete;
