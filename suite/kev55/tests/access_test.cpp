@@ -167,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SecurityStore& s) {
                        return s.SetControlRule({"NOMINA", "X", "?B", "USR", "1", "DS"});
                      },
-                     "a restriction is one character, a visibility one character or none"}),
-    ),
+                     "a restriction is one character, a visibility one character or none"})),
     testing::EngineAndRowName<RefusedWrite>);
 
 TEST_P(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {

@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLogin{"UnknownCompany", "admin", kAdminPassword, "99", "ADM"},
                       RefusedLogin{"WrongGroup", "admin", kAdminPassword, "01", "USR"},
                       RefusedLogin{"GroupInAnotherCase", "admin", kAdminPassword, "01", "adm"},
-                      RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""}),
-    ),
+                      RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""})),
     testing::EngineAndRowName<RefusedLogin>);
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, testing::kBothEngines, testing::EngineName);

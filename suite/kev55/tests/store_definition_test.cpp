@@ -109,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "a program code may not be empty"},
         RefusedRegistration{"UnknownApplication",
                             {"CONTAB", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
-                            "no such application"}),
-    ),
+                            "no such application"})),
     testing::EngineAndRowName<RefusedRegistration>);
 
 TEST_P(StoreDefinitionTest, GroupsAreThoseOfUsersAndOfRulesSortedOnce) {
@@ -240,8 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "a restriction is one character, a visibility one character or none"},
         RefusedSave{"VisibilityWithoutRestriction", "NOMINA", "Tobri:TreeApp", "0",
                     {"", "", "?Aceptar", "USR", "", "D"},
-                    "a restriction is one character, a visibility one character or none"}),
-    ),
+                    "a restriction is one character, a visibility one character or none"})),
     testing::EngineAndRowName<RefusedSave>);
 
 TEST_P(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHasGone) {

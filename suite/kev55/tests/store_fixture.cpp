@@ -46,6 +46,10 @@ std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
   return info.param == Engine::File ? "File" : "Server";
 }
 
+void PrintTo(Engine engine, std::ostream* out) {
+  *out << (engine == Engine::File ? "File" : "Server");
+}
+
 StorePlace::StorePlace(Engine engine, const std::filesystem::path& folder)
     : engine_(engine), file_(folder / "security.db") {
   if (engine_ != Engine::Server) return;

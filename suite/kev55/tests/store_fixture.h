@@ -41,8 +41,9 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
 // The two engines a store is kept by: a SQLite file, a PostgreSQL server.
 enum class Engine { File, Server };
 
-// "File" or "Server", for the names of a test's engine cases.
+// "File" or "Server", for the names of a test's engine cases and their descriptions.
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+void PrintTo(Engine engine, std::ostream* out);
 
 // A place for one test's store: a file in the test's folder, or a schema of the test's own on the
 // test command's server (platform/testing/test_server.h).
