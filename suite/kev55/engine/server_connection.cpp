@@ -159,6 +159,14 @@ std::string ConnectionStringShown(const std::string& connection_string) {
   PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
   PQfreemem(error);
   if (options == nullptr) return "(a connection string that cannot be read)";
+  bool has_password = false;
+  for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+    has_password |= option->val != nullptr && std::string_view(option->keyword) == "password";
+  }
+  if (!has_password) {
+    PQconninfoFree(options);
+    return connection_string;
+  }
   std::string shown;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     if (option->val == nullptr) continue;
