@@ -10,7 +10,7 @@ namespace {
 constexpr char kNoPasswordLibrary[] = "the password library cannot start";
 
 std::string ServerPlace(const std::string& connection_string) {
-  return "on the server '" + connection_string + "'";
+  return "on the server '" + ConnectionStringShown(connection_string) + "'";
 }
 
 }  // namespace

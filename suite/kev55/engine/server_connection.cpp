@@ -154,6 +154,22 @@ bool RefusedString(const std::string& connection_string, std::string& why) {
 
 }  // namespace
 
+std::string ConnectionStringShown(const std::string& connection_string) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
+  PQfreemem(error);
+  if (options == nullptr) return "(a connection string that cannot be read)";
+  std::string shown;
+  for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+    if (option->val == nullptr) continue;
+    const std::string_view keyword = option->keyword;
+    if (!shown.empty()) shown += ' ';
+    shown += std::string(keyword) + "=" + (keyword == "password" ? "***" : option->val);
+  }
+  PQconninfoFree(options);
+  return shown;
+}
+
 ServerReached ReachServer(const std::string& connection_string) {
   ServerReached reached;
   if (RefusedString(connection_string, reached.why)) {

@@ -33,6 +33,10 @@ struct ServerReached {
 // another workstation as long as the file store waits for its lock.
 ServerReached ReachServer(const std::string& connection_string);
 
+// The connection string as messages and the trace may show it: a password in it as ***, and a
+// string that cannot be read as a note that says so, never as it stands.
+std::string ConnectionStringShown(const std::string& connection_string);
+
 // A connection to a store kept on a PostgreSQL server, in the current schema of the connection
 // string's session, already found to be a sound store of this program.
 class ServerConnection final : public Connection {
