@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     ini << "[KEV55]\nStore=security.db\n";
   }
   if (!ini.flush()) {
-    std::fprintf(stderr, "menu_bench_cheap_store: cannot write %s\n", (directory / "TOBRI.INI").c_str());
+    std::fprintf(stderr, "menu_bench_cheap_store: cannot write %s\n",
+                 (directory / "TOBRI.INI").c_str());
     return 1;
   }
   return 0;
