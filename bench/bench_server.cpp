@@ -72,6 +72,12 @@ ServerSchema::ServerSchema() {
 ServerSchema::~ServerSchema() {
   DropSchema();
   StopOwnServer();
+  if (!password_file_set_) return;
+  if (previous_password_file_) {
+    setenv("PGPASSFILE", previous_password_file_->c_str(), 1);
+  } else {
+    unsetenv("PGPASSFILE");
+  }
 }
 
 std::string ServerSchema::UseServerIn(const std::string& folder) {
@@ -80,7 +86,11 @@ std::string ServerSchema::UseServerIn(const std::string& folder) {
   if (!std::getline(file, server_connection_string_) || server_connection_string_.empty()) {
     return "no server in " + folder_ + ": it has no conninfo";
   }
-  if (!IsSet("PGPASSFILE")) setenv("PGPASSFILE", (folder_ + "/pgpass").c_str(), 1);
+  if (watcher_ >= 0 || !IsSet("PGPASSFILE")) {
+    if (const char* previous = std::getenv("PGPASSFILE")) previous_password_file_ = previous;
+    setenv("PGPASSFILE", (folder_ + "/pgpass").c_str(), 1);
+    password_file_set_ = true;
+  }
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 // A PostgreSQL server for a benchmark's security store, reached over its Unix socket.
@@ -12,9 +13,9 @@ namespace bench {
 // scripts/test_server.sh started), or else one that this object starts with that script in a fresh
 // temporary folder. A server it started is stopped, and its folder removed, when the object goes,
 // and also when the process ends without that (a crash, a signal): a watcher process stops it once
-// this process's end of a pipe closes. The schema is dropped when the object goes. PGPASSFILE names
-// the server's password file from the start (one already set is kept for a server of the
-// environment's).
+// this process's end of a pipe closes. The schema is dropped when the object goes. While it lives,
+// PGPASSFILE names the server's password file (for a server of the environment's, a PGPASSFILE
+// already set is kept).
 class ServerSchema {
  public:
   ServerSchema();
@@ -42,6 +43,9 @@ class ServerSchema {
   // This process's end of the watcher's pipe, and the watcher; -1 without a server of its own.
   int watcher_pipe_ = -1;
   pid_t watcher_ = -1;
+  // Whether PGPASSFILE was set here, and what it named before.
+  bool password_file_set_ = false;
+  std::optional<std::string> previous_password_file_;
 };
 
 }  // namespace bench
