@@ -8,6 +8,8 @@
 # Run as root, the cluster belongs to an unprivileged user (nobody), since the server refuses to run
 # as root; otherwise it belongs to the caller.
 set -euo pipefail
+# runuser and useradd, for a caller whose path leaves out the system's own programs.
+PATH="$PATH:/usr/sbin:/sbin"
 
 readonly pg_bin=/usr/lib/postgresql/15/bin
 readonly marker=.tobri-test-server

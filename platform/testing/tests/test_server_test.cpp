@@ -135,17 +135,13 @@ TEST_F(TestServerTest, OnlyThePasswordFileOfTheServerLetsAConnectionIn) {
 }
 
 TEST_F(TestServerTest, TheServerListensOnlyOnASocketThatOthersCannotReach) {
-  const std::string port = KeywordValue(server_->ConnectionString(), "port");
-  ASSERT_FALSE(port.empty()) << server_->ConnectionString();
-  const Connection over_tcp =
-      Connect("host=127.0.0.1 connect_timeout=5 dbname=postgres port=" + port + " user=tobri_test");
-  EXPECT_NE(PQstatus(over_tcp.get()), CONNECTION_OK);
-  EXPECT_NE(std::string(PQerrorMessage(over_tcp.get())).find("Connection refused"),
-            std::string::npos)
-      << PQerrorMessage(over_tcp.get());
+  const Connection connection = Connect(server_->ConnectionString());
+  ASSERT_EQ(PQstatus(connection.get()), CONNECTION_OK) << PQerrorMessage(connection.get());
+  EXPECT_EQ(QueryValue(connection.get(), "SHOW listen_addresses"), "");
+  const std::string host = KeywordValue(server_->ConnectionString(), "host");
+  EXPECT_EQ(QueryValue(connection.get(), "SHOW unix_socket_directories"), host);
 
   struct stat socket_folder {};
-  const std::string host = KeywordValue(server_->ConnectionString(), "host");
   ASSERT_EQ(stat(host.c_str(), &socket_folder), 0) << host;
   EXPECT_EQ(socket_folder.st_mode & 077, 0u) << host << " is open to others";
 }

@@ -128,14 +128,15 @@ class ServerStatement final : public PreparedStatement {
   int rows_ = 0;
 };
 
-// True when the string holds a password, or cannot be read; `why` then says which.
-bool RefusedString(const std::string& connection_string, std::string& why) {
+// Denied when the string holds a password, Failed when it cannot be read, and `why` says it;
+// None otherwise.
+OpenFault RefusedString(const std::string& connection_string, std::string& why) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
   if (options == nullptr) {
     why = "its connection string cannot be read: " + FirstLine(error);
     PQfreemem(error);
-    return true;
+    return OpenFault::Failed;
   }
   bool has_password = false;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
@@ -145,11 +146,10 @@ bool RefusedString(const std::string& connection_string, std::string& why) {
     }
   }
   PQconninfoFree(options);
-  if (has_password) {
-    why = "its connection string holds a password, which belongs in ~/.pgpass or the file "
-          "PGPASSFILE names, never in a setting";
-  }
-  return has_password;
+  if (!has_password) return OpenFault::None;
+  why = "its connection string holds a password, which belongs in ~/.pgpass or the file "
+        "PGPASSFILE names, never in a setting";
+  return OpenFault::Denied;
 }
 
 }  // namespace
@@ -159,6 +159,14 @@ std::string ConnectionStringShown(const std::string& connection_string) {
   PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
   PQfreemem(error);
   if (options == nullptr) return "(a connection string that cannot be read)";
+  bool has_password = false;
+  for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+    has_password |= option->val != nullptr && std::string_view(option->keyword) == "password";
+  }
+  if (!has_password) {
+    PQconninfoFree(options);
+    return connection_string;
+  }
   std::string shown;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     if (option->val == nullptr) continue;
@@ -172,10 +180,8 @@ std::string ConnectionStringShown(const std::string& connection_string) {
 
 ServerReached ReachServer(const std::string& connection_string) {
   ServerReached reached;
-  if (RefusedString(connection_string, reached.why)) {
-    reached.fault = OpenFault::Denied;
-    return reached;
-  }
+  reached.fault = RefusedString(connection_string, reached.why);
+  if (reached.fault != OpenFault::None) return reached;
   // Later keywords override earlier ones: the string may set its own timeout, never the encoding.
   const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname",
                             "client_encoding", nullptr};

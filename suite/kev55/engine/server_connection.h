@@ -33,8 +33,9 @@ struct ServerReached {
 // another workstation as long as the file store waits for its lock.
 ServerReached ReachServer(const std::string& connection_string);
 
-// The connection string as messages and the trace may show it: a password in it as ***, and a
-// string that cannot be read as a note that says so, never as it stands.
+// The connection string as messages and the trace may show it: as it was written, unless it holds
+// a password, which is then shown as *** among the string's other settings; a string that cannot
+// be read as a note that says so, never as it stands.
 std::string ConnectionStringShown(const std::string& connection_string);
 
 // A connection to a store kept on a PostgreSQL server, in the current schema of the connection
