@@ -117,6 +117,7 @@ Status SecurityStore::CopyInto(SecurityStore& destination, std::vector<CopiedRow
   if (!writing.Began()) return destination.Fail("could not start the copy");
 
   const std::vector<std::string_view> tables = TablesInCopyOrder();
+  std::vector<CopiedRows> moved;
   for (std::string_view table : tables) {
     Statement any = to.Prepare("SELECT 1 FROM " + std::string(table) + " LIMIT 1");
     if (!any) return destination.Fail("could not read the store copied into");
@@ -155,15 +156,13 @@ Status SecurityStore::CopyInto(SecurityStore& destination, std::vector<CopiedRow
     if (read != StepResult::Done) {
       return Fail("could not read " + std::string(table) + " of the store to copy");
     }
-    copied.push_back({std::string(table), count});
+    moved.push_back({std::string(table), count});
   }
 
-  if (!writing.Save()) {
-    copied.clear();
-    return destination.Fail("could not save the copy");
-  }
+  if (!writing.Save()) return destination.Fail("could not save the copy");
   // The copy is saved whatever the end of the read says: it read one state from start to end.
   (void)reading.Save();
+  copied = std::move(moved);
   return Status::Done();
 }
 
