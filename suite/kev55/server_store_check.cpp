@@ -49,6 +49,16 @@ bool HasCodeOfItsOwn(ServerConnection& connection, bool& has_code) {
                  [&](const StatementUse&) { has_code = true; });
 }
 
+// A read that failed: another session's lock held past the wait, or the server's own failure.
+OpenFault FailureOf(const ServerConnection& connection, std::string& why) {
+  if (connection.LastFault() == Fault::Locked) {
+    why = "it is locked by another program (" + connection.LastError() + ")";
+    return OpenFault::Locked;
+  }
+  why = connection.LastError();
+  return OpenFault::Failed;
+}
+
 }  // namespace
 
 OpenFault CheckServerStore(ServerConnection& connection, std::string& why) {
@@ -56,8 +66,7 @@ OpenFault CheckServerStore(ServerConnection& connection, std::string& why) {
   if (!ReadAll(connection,
                "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()",
                [&](const StatementUse&) { has_tables = true; })) {
-    why = connection.LastError();
-    return OpenFault::Failed;
+    return FailureOf(connection, why);
   }
   if (!has_tables) {
     why = "its schema holds no security store";
@@ -67,14 +76,14 @@ OpenFault CheckServerStore(ServerConnection& connection, std::string& why) {
   long long application_id = 0;
   long long version = 0;
   int rows = 0;
-  if (!ReadAll(connection,
-               "SELECT application_id, version FROM store_format",
+  if (!ReadAll(connection, "SELECT application_id, version FROM store_format",
                [&](const StatementUse& use) {
                  ++rows;
                  application_id = use.Number(0);
                  version = use.Number(1);
                })) {
-    marked = false;
+    // A schema without the mark's table is another program's.
+    if (connection.LastFault() == Fault::Locked) return FailureOf(connection, why);
   } else {
     marked = rows == 1 && application_id == schema::kApplicationId;
   }
@@ -90,8 +99,7 @@ OpenFault CheckServerStore(ServerConnection& connection, std::string& why) {
   bool same = false;
   bool has_code = false;
   if (!SameColumns(connection, same) || !HasCodeOfItsOwn(connection, has_code)) {
-    why = connection.LastError();
-    return OpenFault::Failed;
+    return FailureOf(connection, why);
   }
   if (!same || has_code) {
     why = "its tables are not those of a security store";

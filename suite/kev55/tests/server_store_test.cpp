@@ -147,6 +147,20 @@ TEST_F(ServerStoreTest, APasswordInAUriIsRefusedAndShownHidden) {
   EXPECT_THAT(ConnectionStringShown(uri), HasSubstr("password=***"));
 }
 
+// An administrator's change of the tables holds them whole; an opening waits a moment for it.
+TEST_F(ServerStoreTest, AStoreWhoseTablesAnotherSessionHoldsIsRefusedAsLocked) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  {
+    testing::OtherProgram holder(*place_);
+    holder.Run("BEGIN; LOCK TABLE store_format IN ACCESS EXCLUSIVE MODE");
+    const OpenedStore opened = place_->Open();
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.GetKind(), OpenFault::Locked);
+    EXPECT_THAT(opened.Error(), HasSubstr("it is locked by another program"));
+  }
+  EXPECT_TRUE(place_->Open().Ok()) << "it opens once the lock is gone";
+}
+
 TEST_F(ServerStoreTest, ASchemaThatHoldsTablesIsNotMadeAStore) {
   testing::OtherProgram(*place_).Run("CREATE TABLE invoices (n integer)");
   const OpenedStore created = place_->Create();
