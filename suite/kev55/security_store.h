@@ -33,6 +33,12 @@ struct HashFinding {
   std::string reason;
 };
 
+// What a copy moved into one table of the new store.
+struct CopiedRows {
+  std::string table;
+  long long rows = 0;
+};
+
 // What the store notices that its answers do not show, for the trace: why a login or a grant was
 // refused beyond a wrong value, a password hash made again or not. A note never holds a password
 // or a hash.
@@ -81,6 +87,12 @@ class SecurityStore {
   // Makes the store's tables in the session's current schema, which must hold no table, in one
   // transaction, and opens it.
   static OpenedStore CreateOnServer(const std::string& connection_string);
+
+  // Takes the tables of a store that holds no entries out of the server's schema again, in one
+  // transaction, so that the schema is as it was before CreateOnServer: how a copy that failed
+  // leaves nothing behind. A store that holds any entry, or a schema that holds no store of this
+  // program, is refused and left as it is.
+  static Status RemoveEmptyStoreOnServer(const std::string& connection_string);
 
   ~SecurityStore();
   SecurityStore(const SecurityStore&) = delete;
@@ -202,6 +214,14 @@ class SecurityStore {
   Status ListProcedures(std::vector<ProcedureEntry>& out) const;
   // The users whose hashes are out of bounds or below today's parameters, sorted by user.
   Status ListHashFindings(std::vector<HashFinding>& out) const;
+
+  // Copies everything the store holds into `destination`, a new store that holds nothing (made by
+  // Create or CreateOnServer), on either engine: every company, user (its password hash as it is,
+  // never leaving the stores' code), allowed company, application, grant, rules flag, control rule
+  // and catalogued procedure, read in one read transaction of this store and written in one write
+  // transaction of the destination. Done whole or not at all: on a failure the destination holds
+  // nothing. `copied` gets each table with the rows copied into it.
+  Status CopyInto(SecurityStore& destination, std::vector<CopiedRows>& copied) const;
 
  private:
   friend class StoreSnapshot;
