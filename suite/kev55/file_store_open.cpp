@@ -231,7 +231,7 @@ OpenedStore SecurityStore::Open(const fs::path& file) {
   if (Refusal refusal = CheckAndSettle(db.get(), file, checked_whole)) {
     return Refused(file, std::move(refusal));
   }
-  return Opened(std::make_unique<SqliteConnection>(std::move(db), file), file.native(),
+  return Opened(std::make_unique<SqliteConnection>(std::move(db), file, true), file.native(),
                 checked_whole);
 }
 
