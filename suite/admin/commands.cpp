@@ -18,12 +18,9 @@ const std::vector<Command>& Commands() {
        {},
        "create <store>",
        "make a new, empty security store",
-       "The file is readable and writable by its owner only. An existing file "
-       "is never "
-       "overwritten. On a server, the store's tables are made in one "
-       "transaction in the current "
-       "schema of the session, which must hold no table: an existing store or "
-       "any other table is "
+       "The file is readable and writable by its owner only. An existing file is never "
+       "overwritten. On a server, the store's tables are made in one transaction in the current "
+       "schema of the session, which must hold no table: an existing store or any other table is "
        "never touched.",
        {},
        CreateStore},
@@ -32,8 +29,7 @@ const std::vector<Command>& Commands() {
        {"path", "library-path"},
        "add-company <store> <code> <name> <nit> [--path P] [--library-path P]",
        "add a company that users may log in to",
-       "<nit> is the company's tax number. --path is its data folder, "
-       "--library-path the folder "
+       "<nit> is the company's tax number. --path is its data folder, --library-path the folder "
        "of its libraries; both are empty when left out.",
        {},
        AddCompany},
@@ -42,28 +38,21 @@ const std::vector<Command>& Commands() {
        {"version"},
        "add-application <store> <code> [--version TEXT]",
        "add an application whose procedures may be granted",
-       "Codes are compared without regard to case and trailing blanks. "
-       "--version is the text "
+       "Codes are compared without regard to case and trailing blanks. --version is the text "
        "shown in the program's captions.",
        {},
        AddApplication},
       {"add-user",
        {"store", "name", "group"},
        {"timer", "title-style", "wallpaper", "hide-tree"},
-       "add-user <store> <name> <group> [--timer N] [--title-style S] "
-       "[--wallpaper 0..255] "
+       "add-user <store> <name> <group> [--timer N] [--title-style S] [--wallpaper 0..255] "
        "[--hide-tree S]",
        "add a user of a group, asking for the password",
-       "The password is asked twice on the terminal, without echo; when "
-       "standard input is not a "
-       "terminal it is the first line read from it. It is never taken from the "
-       "command line, and "
-       "only its Argon2id hash is stored. --timer is the user's timer period "
-       "in hundredths of a "
-       "second (default 0, off); --wallpaper 0 turns the wallpaper off "
-       "(default 1).",
-       "the password is never taken from the command line; it is read from the "
-       "terminal or "
+       "The password is asked twice on the terminal, without echo; when standard input is not a "
+       "terminal it is the first line read from it. It is never taken from the command line, and "
+       "only its Argon2id hash is stored. --timer is the user's timer period in hundredths of a "
+       "second (default 0, off); --wallpaper 0 turns the wallpaper off (default 1).",
+       "the password is never taken from the command line; it is read from the terminal or "
        "standard input",
        AddUser},
       {"allow-company",
@@ -77,13 +66,10 @@ const std::vector<Command>& Commands() {
       {"grant",
        {"store", "user", "application", "procedure"},
        {"rights"},
-       "grant <store> <user> <application> <procedure> [--rights "
-       "ADD,CHANGE,DELETE,VIEW]",
+       "grant <store> <user> <application> <procedure> [--rights ADD,CHANGE,DELETE,VIEW]",
        "let a user run a procedure, with its four rights",
-       "--rights gives the four rights bytes, each 0 to 255 (default 1,1,1,1). "
-       "Granting the same "
-       "procedure again replaces its rights. Procedure names are compared "
-       "without regard to case "
+       "--rights gives the four rights bytes, each 0 to 255 (default 1,1,1,1). Granting the same "
+       "procedure again replaces its rights. Procedure names are compared without regard to case "
        "and trailing blanks.",
        {},
        GrantProcedure},
@@ -92,52 +78,36 @@ const std::vector<Command>& Commands() {
        {},
        "set-rules <store> <application> <procedure> <flag>",
        "set a procedure's rules flag",
-       "<flag> is one character: 1 turns on the finer checks of the "
-       "procedure's controls and "
+       "<flag> is one character: 1 turns on the finer checks of the procedure's controls and "
        "option rows, 0 leaves them off.",
        {},
        SetRules},
       {"set-control-rule",
-       {"store", "application", "procedure", "control", "group", "restriction",
-        "visibility"},
+       {"store", "application", "procedure", "control", "group", "restriction", "visibility"},
        {},
-       "set-control-rule <store> <application> <procedure> <control> <group> "
-       "<restriction> "
+       "set-control-rule <store> <application> <procedure> <control> <group> <restriction> "
        "<visibility>",
        "restrict a control of a procedure for a group",
-       "<restriction> is 1 (always restricted) or 2 (restricted while the "
-       "window changes a "
-       "record); any other character restricts nothing. <visibility> is one "
-       "character, or \"\" "
-       "for none: under 1, D keeps the control visible but disabled and "
-       "anything else hides it; "
-       "under 2, any visibility disables it and none leaves it as it is. "
-       "Control names are "
-       "compared exactly, case included. Setting a rule again replaces it; a "
-       "window reads its "
+       "<restriction> is 1 (always restricted) or 2 (restricted while the window changes a "
+       "record); any other character restricts nothing. <visibility> is one character, or \"\" "
+       "for none: under 1, D keeps the control visible but disabled and anything else hides it; "
+       "under 2, any visibility disables it and none leaves it as it is. Control names are "
+       "compared exactly, case included. Setting a rule again replaces it; a window reads its "
        "rules when it opens.",
        {},
        SetControlRule},
       {"list",
        {"store", "kind"},
        {"procedure"},
-       "list <store> "
-       "companies|users|applications|grants|rules|control-rules|procedures|"
-       "policy "
+       "list <store> companies|users|applications|grants|rules|control-rules|procedures|policy "
        "[--procedure P]",
        "show what a store holds",
-       "Prints one entry per line, tab-separated, under a header line. The "
-       "procedures are those "
-       "the security library has registered, each with the name the suite's "
-       "other tools know it "
-       "by and the program that registered it. In grants, rules, control-rules "
-       "and procedures, "
-       "--procedure keeps the entries of one procedure, its name compared "
-       "without regard to case "
-       "and trailing blanks. The policy is the throttle of refused logins (see "
-       "set-policy): on or "
-       "off, the number of refusals and the window in seconds. Password hashes "
-       "are never shown.",
+       "Prints one entry per line, tab-separated, under a header line. The procedures are those "
+       "the security library has registered, each with the name the suite's other tools know it "
+       "by and the program that registered it. In grants, rules, control-rules and procedures, "
+       "--procedure keeps the entries of one procedure, its name compared without regard to case "
+       "and trailing blanks. The policy is the throttle of refused logins (see set-policy): on or "
+       "off, the number of refusals and the window in seconds. Password hashes are never shown.",
        {},
        ListStore},
       {"check",
@@ -145,23 +115,15 @@ const std::vector<Command>& Commands() {
        {},
        "check <store>",
        "check for damage and for refused or out-of-date password hashes",
-       "First reads every page and index of the store with the database's own "
-       "full check: a "
-       "damaged store is reported with what the check found and ends with exit "
-       "code 1 (every "
-       "other command runs the same check after its write, and the program "
-       "then opens the store "
-       "without reading it whole until some program changes it). Then prints "
-       "one user per line, "
+       "First reads every page and index of the store with the database's own full check: a "
+       "damaged store is reported with what the check found and ends with exit code 1 (every "
+       "other command runs the same check after its write, and the program then opens the store "
+       "without reading it whole until some program changes it). Then prints one user per line, "
        "tab-separated under a header line, with the reason: \"out of "
-       "bounds\" for a hash the program refuses to use, so that the user "
-       "cannot log in (not "
-       "Argon2id of version 19 in the store's form, memory outside 19 MiB to 1 "
-       "GiB, passes "
-       "outside 1 to 10 or one pass below 64 MiB, parallelism other than 1); "
-       "\"below today's "
-       "parameters\" for one the program makes again at the user's next login. "
-       "Hashes are never "
+       "bounds\" for a hash the program refuses to use, so that the user cannot log in (not "
+       "Argon2id of version 19 in the store's form, memory outside 19 MiB to 1 GiB, passes "
+       "outside 1 to 10 or one pass below 64 MiB, parallelism other than 1); \"below today's "
+       "parameters\" for one the program makes again at the user's next login. Hashes are never "
        "shown. Ends with exit code 0 when no user is listed and 1 when any is.",
        {},
        CheckStore},
@@ -170,20 +132,13 @@ const std::vector<Command>& Commands() {
        {},
        "copy <from> <to>",
        "copy a whole store into a new one, between files and servers",
-       "Makes <to> as create does (a new file, or the tables in an empty "
-       "schema of the server) "
-       "and copies everything <from> holds into it: companies, users with "
-       "their password hashes "
-       "as they are (never shown), allowed companies, applications, grants, "
-       "rules flags, control "
-       "rules and the catalogue of procedures, read in one transaction of "
-       "<from> and written in "
-       "one transaction of <to>. When anything fails nothing is left at <to>: "
-       "a new file is "
-       "removed, a server's new tables are dropped again. Then checks <to> as "
-       "every write does "
-       "and prints each table with the rows copied into it, tab-separated "
-       "under a header line.",
+       "Makes <to> as create does (a new file, or the tables in an empty schema of the server) "
+       "and copies everything <from> holds into it: companies, users with their password hashes "
+       "as they are (never shown), allowed companies, applications, grants, rules flags, control "
+       "rules and the catalogue of procedures, read in one transaction of <from> and written in "
+       "one transaction of <to>. When anything fails nothing is left at <to>: a new file is "
+       "removed, a server's new tables are dropped again. Then checks <to> as every write does "
+       "and prints each table with the rows copied into it, tab-separated under a header line.",
        {},
        CopyStore},
       {"audit",
@@ -191,32 +146,19 @@ const std::vector<Command>& Commands() {
        {"since", "user", "format"},
        "audit <store> [--since DATE] [--user NAME] [--format text|csv|json]",
        "show the audit trail of logins and changes",
-       "The trail holds, in the order they were written, each login accepted "
-       "or refused (\"login "
-       "refused\" for an unknown user and a wrong password alike, so that the "
-       "trail never tells "
-       "which users exist; \"login fault\" when the store could not check it), "
-       "each save of a "
-       "window's security definition, each procedure registered by the "
-       "security library and each "
-       "write of this tool (\"admin write\", with the command line as it was "
-       "given), each with its "
-       "time in UTC, the user name as given, company, application, the "
-       "workstation's host name and "
-       "the account that did it. It never holds a password or a hash. Fields "
-       "are at, event, user, "
-       "company, application, host, account and detail. --format text (the "
-       "default) prints them "
-       "tab-separated under a header line, with tabs and line ends inside a "
-       "field shown as blanks; "
-       "csv as RFC 4180 with a header row, lines ended by CR LF, a field that "
-       "holds a comma, a "
-       "quote or a line end quoted and its quotes doubled; json as one array "
-       "of objects with those "
-       "keys, in UTF-8. --since DATE keeps the entries from then on: DATE is "
-       "YYYY-MM-DD or "
-       "YYYY-MM-DDTHH:MM:SSZ, in UTC. --user keeps the entries of one user "
-       "name, as it was given "
+       "The trail holds, in the order they were written, each login accepted or refused (\"login "
+       "refused\" for an unknown user and a wrong password alike, so that the trail never tells "
+       "which users exist; \"login fault\" when the store could not check it), each save of a "
+       "window's security definition, each procedure registered by the security library and each "
+       "write of this tool (\"admin write\", with the command line as it was given), each with its "
+       "time in UTC, the user name as given, company, application, the workstation's host name and "
+       "the account that did it. It never holds a password or a hash. Fields are at, event, user, "
+       "company, application, host, account and detail. --format text (the default) prints them "
+       "tab-separated under a header line, with tabs and line ends inside a field shown as blanks; "
+       "csv as RFC 4180 with a header row, lines ended by CR LF, a field that holds a comma, a "
+       "quote or a line end quoted and its quotes doubled; json as one array of objects with those "
+       "keys, in UTF-8. --since DATE keeps the entries from then on: DATE is YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM:SSZ, in UTC. --user keeps the entries of one user name, as it was given "
        "at the login.",
        {},
        ListTrail},
@@ -225,31 +167,22 @@ const std::vector<Command>& Commands() {
        {"before"},
        "prune-audit <store> --before DATE",
        "remove the audit trail's entries older than a date",
-       "Removes every entry written before DATE (YYYY-MM-DD or "
-       "YYYY-MM-DDTHH:MM:SSZ, in UTC) in "
-       "one transaction and prints how many it removed. Like every write of "
-       "the tool it then adds "
+       "Removes every entry written before DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ, in UTC) in "
+       "one transaction and prints how many it removed. Like every write of the tool it then adds "
        "its own entry, so that the trail shows who pruned it and when.",
        {},
        PruneTrail},
       {"set-policy",
        {"store"},
        {"throttle", "refusals", "window"},
-       "set-policy <store> [--throttle on|off] [--refusals N] [--window "
-       "MINUTES]",
+       "set-policy <store> [--throttle on|off] [--refusals N] [--window MINUTES]",
        "set the throttle of refused logins",
-       "After N refused logins for one user name within the window, each "
-       "further login for that "
-       "name waits before it is checked: 1 second, doubling with each refusal, "
-       "at most 30 seconds; "
-       "the refusal's message stays the same. An accepted login starts the "
-       "count again. Unknown "
-       "user names are throttled like known ones. The defaults are on, 10 "
-       "refusals in 15 minutes. "
-       "Changes only what is given, at least one of the options: --throttle "
-       "off switches the "
-       "throttle off; N is a whole number from 1 to 1000000, MINUTES from 1 to "
-       "525600 (a year). "
+       "After N refused logins for one user name within the window, each further login for that "
+       "name waits before it is checked: 1 second, doubling with each refusal, at most 30 seconds; "
+       "the refusal's message stays the same. An accepted login starts the count again. Unknown "
+       "user names are throttled like known ones. The defaults are on, 10 refusals in 15 minutes. "
+       "Changes only what is given, at least one of the options: --throttle off switches the "
+       "throttle off; N is a whole number from 1 to 1000000, MINUTES from 1 to 525600 (a year). "
        "list <store> policy shows the policy.",
        {},
        SetThrottlePolicy},

@@ -100,7 +100,7 @@ void ListProcedures(const kev55::SecurityStore& store, const ProcedureFilter& fi
   }
 }
 
-void ListPolicy(const kev55::SecurityStore &store, const ProcedureFilter &) {
+void ListPolicy(const kev55::SecurityStore& store, const ProcedureFilter&) {
   kev55::ThrottlePolicy policy;
   Check(store.ReadPolicy(policy));
   std::cout << "throttle\trefusals\twindow-seconds\n"
@@ -137,10 +137,10 @@ void ListStore(const Arguments& arguments) {
     entry.list(*store, ProcedureFilter(procedure));
     return;
   }
-  throw UsageError("list shows companies, users, applications, grants, rules, "
-                   "control-rules, "
-                   "procedures or policy, not '" +
-                   kind + "'");
+  throw UsageError(
+      "list shows companies, users, applications, grants, rules, control-rules, "
+      "procedures or policy, not '" +
+      kind + "'");
 }
 
 }  // namespace admin

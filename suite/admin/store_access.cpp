@@ -7,8 +7,7 @@
 namespace admin {
 namespace {
 
-// The store's own entries in the trail, such as a saved definition, name the
-// administrator.
+// The store's own entries in the trail, such as a saved definition, name the administrator.
 std::unique_ptr<kev55::SecurityStore> Opened(kev55::OpenedStore opened) {
   if (!opened.Ok()) throw Failure(opened.Error());
   std::unique_ptr<kev55::SecurityStore> store = std::move(opened).Value();

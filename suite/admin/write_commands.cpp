@@ -17,8 +17,7 @@ std::string Stored(const std::string& utf8) { return rt::Cp1252FromUtf8(utf8); }
 const std::string kNone;
 
 void CheckSaved(kev55::SecurityStore& store, const Arguments& arguments) {
-  FinishWrite(store, arguments.stores[0], arguments,
-              "the change was saved, but ");
+  FinishWrite(store, arguments.stores[0], arguments, "the change was saved, but ");
 }
 
 }  // namespace
