@@ -74,8 +74,7 @@ void SetThrottlePolicy(const Arguments& arguments) {
   if (!options.contains("throttle") && !options.contains("refusals") &&
       !options.contains("window")) {
     throw UsageError(
-        "set-policy needs --throttle, --refusals or --window (see "
-        "tobri-admin --help)");
+        "set-policy needs --throttle, --refusals or --window (see tobri-admin --help)");
   }
   const std::string& throttle = arguments.Option("throttle", kNone);
   if (options.contains("throttle") && throttle != "on" && throttle != "off") {
