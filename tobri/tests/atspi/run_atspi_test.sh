@@ -17,7 +17,7 @@ skip() {
   echo "atspi: skipped: $1 is not installed"
   exit 77
 }
-command -v xvfb-run >/dev/null || skip "xvfb-run (xvfb)"
+command -v Xvfb >/dev/null || skip "Xvfb (xvfb)"
 command -v dbus-run-session >/dev/null || skip "dbus-run-session (dbus-daemon)"
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi-bus-launcher (at-spi2-core)"
 [ -x /usr/libexec/at-spi2-registryd ] || skip "at-spi2-registryd (at-spi2-core)"
@@ -33,4 +33,15 @@ bash "$demo_store" "$workdir" "$admin" >/dev/null
 # No desktop session of the caller's may answer: the display, the bus and the program are this
 # test's own.
 unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- "$python" "$walker" "$tobri" "$workdir"
+# The X server picks a free display itself and names it (-displayfd), so that test runs side by
+# side never race for one number.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$workdir"' EXIT
+for _ in $(seq 100); do
+  [ -s "$workdir/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; echo "atspi: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$workdir/display" ] || { echo "atspi: Xvfb named no display" >&2; exit 1; }
+DISPLAY=":$(tr -d '\n' <"$workdir/display")" dbus-run-session -- "$python" "$walker" "$tobri" "$workdir"
