@@ -8,4 +8,7 @@ preset="${1:-default}"
 bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
+# An interrupted run leaves CTest no time to stop the tests' database server; stopping it again
+# after a whole run does nothing.
+trap 'ctest --preset "$preset" -R "^test_server_stop$" >/dev/null 2>&1 || true' EXIT
 ctest --preset "$preset"

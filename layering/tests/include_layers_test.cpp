@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "QtCore/QThread", kAngled, false},
         RuleCase{"RuntimeIncludesTheStandardQueue", "platform/runtime/core/runtime.h", "queue",
                  kAngled, true},
-        RuleCase{"SuiteIncludesASystemLibrary", "suite/kev55/sqlite_handles.h", "sqlite3.h",
+        RuleCase{"SuiteIncludesASystemLibrary", "suite/kev55/engine/sqlite_handles.h", "sqlite3.h",
                  kAngled, true}),
     RowName);
 

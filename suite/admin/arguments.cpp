@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "suite/kev55/engine/server_connection.h"
+
 namespace admin {
 namespace {
 
@@ -15,6 +17,10 @@ bool ParseWhole(std::string_view text, Number low, Number high, Number& out) {
 }
 
 }  // namespace
+
+std::string StoreName::Shown() const {
+  return server ? "on the server '" + kev55::ConnectionStringShown(*server) + "'" : file;
+}
 
 const std::string& Arguments::Option(std::string_view name, const std::string& fallback) const {
   const auto found = options.find(name);

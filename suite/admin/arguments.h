@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,9 +24,22 @@ class Failure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A store as the command line names it: a file, or the libpq connection string of a PostgreSQL
+// server, whose session's current schema holds the store.
+struct StoreName {
+  std::string file;
+  std::optional<std::string> server;
+
+  // As messages show it: the file, or "on the server '...'" with the connection string as libpq
+  // reads it and any password in it as ***, never the string as it was given.
+  std::string Shown() const;
+};
+
 // The words after the command's name: positional arguments in order, and options given as
-// "--name value" or "--name=value". A lone "--" ends the options.
+// "--name value" or "--name=value". A lone "--" ends the options. The stores the command works on
+// are taken out of the positional arguments into `stores` (see commands.h).
 struct Arguments {
+  std::vector<StoreName> stores;
   std::vector<std::string> positional;
   std::map<std::string, std::string, std::less<>> options;
   bool help = false;

@@ -9,8 +9,8 @@
 namespace admin {
 
 void CheckStore(const Arguments& arguments) {
-  const auto store = OpenStore(arguments.positional[0]);
-  CheckWhole(*store, arguments.positional[0]);
+  const auto store = OpenStore(arguments.stores[0]);
+  CheckWhole(*store, arguments.stores[0]);
   std::vector<kev55::HashFinding> findings;
   Check(store->ListHashFindings(findings));
   std::cout << "user\treason\n";

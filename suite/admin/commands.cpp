@@ -1,6 +1,10 @@
 #include "suite/admin/commands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "suite/admin/check_command.h"
+#include "suite/admin/copy_command.h"
 #include "suite/admin/list_command.h"
 #include "suite/admin/write_commands.h"
 
@@ -14,7 +18,9 @@ const std::vector<Command>& Commands() {
        "create <store>",
        "make a new, empty security store",
        "The file is readable and writable by its owner only. An existing file is never "
-       "overwritten.",
+       "overwritten. On a server, the store's tables are made in one transaction in the current "
+       "schema of the session, which must hold no table: an existing store or any other table is "
+       "never touched.",
        {},
        CreateStore},
       {"add-company",
@@ -119,8 +125,35 @@ const std::vector<Command>& Commands() {
        "shown. Ends with exit code 0 when no user is listed and 1 when any is.",
        {},
        CheckStore},
+      {"copy",
+       {"from", "to"},
+       {},
+       "copy <from> <to>",
+       "copy a whole store into a new one, between files and servers",
+       "Makes <to> as create does (a new file, or the tables in an empty schema of the server) "
+       "and copies everything <from> holds into it: companies, users with their password hashes "
+       "as they are (never shown), allowed companies, applications, grants, rules flags, control "
+       "rules and the catalogue of procedures, read in one transaction of <from> and written in "
+       "one transaction of <to>. When anything fails nothing is left at <to>: a new file is "
+       "removed, a server's new tables are dropped again. Then checks <to> as every write does "
+       "and prints each table with the rows copied into it, tab-separated under a header line.",
+       {},
+       CopyStore},
   };
   return commands;
+}
+
+std::vector<StorePlace> StoresOf(const Command& command) {
+  static constexpr StorePlace kPlaces[] = {
+      {"store", "server"}, {"from", "from-server"}, {"to", "to-server"}};
+  std::vector<StorePlace> places;
+  for (std::string_view name : command.positional) {
+    const auto* place = std::find_if(std::begin(kPlaces), std::end(kPlaces),
+                                     [name](const StorePlace& p) { return p.positional == name; });
+    if (place == std::end(kPlaces)) break;
+    places.push_back(*place);
+  }
+  return places;
 }
 
 const Command* FindCommand(std::string_view name) {

@@ -103,7 +103,7 @@ void ListProcedures(const kev55::SecurityStore& store, const ProcedureFilter& fi
 }  // namespace
 
 void ListStore(const Arguments& arguments) {
-  const std::string& kind = arguments.positional[1];
+  const std::string& kind = arguments.positional[0];
   const std::string procedure = arguments.Option("procedure", kAll);
   const struct {
     const char* kind;
@@ -121,7 +121,7 @@ void ListStore(const Arguments& arguments) {
       throw UsageError(
           "--procedure applies to grants, rules, control-rules and procedures, not to " + kind);
     }
-    const auto store = OpenStore(arguments.positional[0]);
+    const auto store = OpenStore(arguments.stores[0]);
     entry.list(*store, ProcedureFilter(procedure));
     return;
   }

@@ -2,25 +2,35 @@
 
 #include <vector>
 
-#include "suite/admin/arguments.h"
-
 namespace admin {
+namespace {
 
-std::unique_ptr<kev55::SecurityStore> OpenStore(const std::string& file) {
-  kev55::OpenedStore opened = kev55::SecurityStore::Open(file);
+std::unique_ptr<kev55::SecurityStore> Opened(kev55::OpenedStore opened) {
   if (!opened.Ok()) throw Failure(opened.Error());
   return std::move(opened).Value();
+}
+
+}  // namespace
+
+std::unique_ptr<kev55::SecurityStore> OpenStore(const StoreName& name) {
+  return Opened(name.server ? kev55::SecurityStore::OpenOnServer(*name.server)
+                            : kev55::SecurityStore::Open(name.file));
+}
+
+std::unique_ptr<kev55::SecurityStore> CreateNewStore(const StoreName& name) {
+  return Opened(name.server ? kev55::SecurityStore::CreateOnServer(*name.server)
+                            : kev55::SecurityStore::Create(name.file));
 }
 
 void Check(const kev55::Status& status) {
   if (!status.Ok()) throw Failure(status.Error());
 }
 
-void CheckWhole(kev55::SecurityStore& store, const std::string& file, std::string_view after) {
+void CheckWhole(kev55::SecurityStore& store, const StoreName& name, std::string_view after) {
   std::vector<std::string> findings;
   Check(store.CheckWhole(findings));
   if (findings.empty()) return;
-  std::string message = std::string(after) + "security store " + file + " is damaged:";
+  std::string message = std::string(after) + "security store " + name.Shown() + " is damaged:";
   for (std::size_t i = 0; i < findings.size(); ++i) message += (i == 0 ? " " : "; ") + findings[i];
   throw Failure(message);
 }

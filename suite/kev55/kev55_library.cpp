@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/runtime/core/trace.h"
+#include "suite/kev55/engine/server_connection.h"
 #include "suite/kev55/procedure_record.h"
 #include "suite/kev55/security_definition.h"
 #include "suite/kev55/store_names.h"
@@ -53,16 +54,30 @@ bool LoggedInUserMayDefineSecurity() {
 void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
   state.Init(errors, ini);
   const std::string file = ini.Fetch("KEV55", "Store");
-  if (file.empty()) {
+  const std::string server = ini.Fetch("KEV55", "Server");
+  if (file.empty() && server.empty()) {
     problem = UnnamedStore(ini);
-  } else if (OpenedStore opened = SecurityStore::Open(file); opened.Ok()) {
-    store = std::move(opened).Value();
-    store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
-    rt::trace::Write(
-        "security store", file,
-        store->CheckedWholeAtOpen() ? "checked whole" : "unchanged since its last check");
+  } else if (!file.empty() && !server.empty()) {
+    problem = StoreNamedTwice(ini);
   } else {
-    problem = StoreProblem{StoreProblem::Kind::Refused, opened.GetKind(), file, opened.Error()};
+    const bool on_server = !server.empty();
+    const std::string shown = on_server ? ConnectionStringShown(server) : file;
+    OpenedStore opened =
+        on_server ? SecurityStore::OpenOnServer(server) : SecurityStore::Open(file);
+    if (opened.Ok()) {
+      store = std::move(opened).Value();
+      store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
+      if (on_server) {
+        rt::trace::Write("security store", shown, "on its server");
+      } else {
+        rt::trace::Write(
+            "security store", file,
+            store->CheckedWholeAtOpen() ? "checked whole" : "unchanged since its last check");
+      }
+    } else {
+      problem = StoreProblem{StoreProblem::Kind::Refused, opened.GetKind(), shown, opened.Error(),
+                             on_server};
+    }
   }
   if (problem) Announce(*problem);
 }

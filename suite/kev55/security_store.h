@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/result/result.h"
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/connection.h"
 #include "suite/kev55/store_types.h"
 
 namespace kev55 {
@@ -22,11 +22,20 @@ class StoreSnapshot;
 // A store that opened, or why it did not: in words for standard error and the trace, and its kind.
 using OpenedStore = rt::Result<std::unique_ptr<SecurityStore>, OpenFault>;
 
+// The refusal of the store at `place` (its file or its server), of that kind, for that reason.
+OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_view why);
+
 // A user whose password hash needs an administrator's eye: one the store refuses (out of its
 // bounds), or one below today's parameters, which the next valid login makes again.
 struct HashFinding {
   std::string user;
   std::string reason;
+};
+
+// What a copy moved into one table of the new store.
+struct CopiedRows {
+  std::string table;
+  long long rows = 0;
 };
 
 // What the store notices that its answers do not show, for the trace: why a login or a grant was
@@ -67,6 +76,22 @@ class SecurityStore {
   // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
   // refused and left as it was.
   static OpenedStore Create(const std::filesystem::path& file);
+
+  // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
+  // libpq connection string names (server_schema.h). The string may not hold a password
+  // (server_connection.h). A server that cannot be reached, refuses the user, or holds no store,
+  // another program's tables or another format is refused with the reason; a session that may not
+  // write the store opens for reading, as a read-only file does. The server checks its own pages.
+  static OpenedStore OpenOnServer(const std::string& connection_string);
+  // Makes the store's tables in the session's current schema, which must hold no table, in one
+  // transaction, and opens it.
+  static OpenedStore CreateOnServer(const std::string& connection_string);
+
+  // Takes the tables of a store that holds no entries out of the server's schema again, in one
+  // transaction, so that the schema is as it was before CreateOnServer: how a copy that failed
+  // leaves nothing behind. A store that holds any entry, or a schema that holds no store of this
+  // program, is refused and left as it is.
+  static Status RemoveEmptyStoreOnServer(const std::string& connection_string);
 
   ~SecurityStore();
   SecurityStore(const SecurityStore&) = delete;
@@ -155,12 +180,24 @@ class SecurityStore {
   // The users whose hashes are out of bounds or below today's parameters, sorted by user.
   Status ListHashFindings(std::vector<HashFinding>& out) const;
 
+  // Copies everything the store holds into `destination`, a new store that holds nothing (made by
+  // Create or CreateOnServer), on either engine: every company, user (its password hash as it is,
+  // never leaving the stores' code), allowed company, application, grant, rules flag, control rule
+  // and catalogued procedure, read in one read transaction of this store and written in one write
+  // transaction of the destination. Done whole or not at all: on a failure the destination holds
+  // nothing. `copied` gets each table with the rows copied into it.
+  Status CopyInto(SecurityStore& destination, std::vector<CopiedRows>& copied) const;
+
  private:
   friend class StoreSnapshot;
   struct Statements;
   struct Readers;
 
-  explicit SecurityStore(Database db);
+  explicit SecurityStore(std::unique_ptr<Connection> db);
+  // The store over a connection that its engine found sound, once its statements and readers are
+  // prepared.
+  static OpenedStore Opened(std::unique_ptr<Connection> db, std::string_view place,
+                            bool checked_whole);
 
   std::string PrepareAll();
   template <typename Body>
@@ -168,7 +205,7 @@ class SecurityStore {
   Status Fail(std::string_view doing) const;
   // The failure of a read that stopped at `result`: a value the program never writes, or the
   // store's own failure.
-  Status ReadFailed(int result) const;
+  Status ReadFailed(StepResult result) const;
   void Note(std::string_view note) const;
   void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
   Status Run(std::string_view sql, std::string_view doing,
@@ -177,8 +214,7 @@ class SecurityStore {
   template <typename Entry, typename Read>
   Status List(std::string_view sql, std::vector<Entry>& out, Read read) const;
 
-  Database db_;
-  std::filesystem::path file_;
+  std::unique_ptr<Connection> db_;
   bool checked_whole_ = false;
   std::unique_ptr<Statements> statements_;
   std::unique_ptr<Readers> readers_;

@@ -1,6 +1,6 @@
 #include "suite/kev55/store_control_rules.h"
 
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/store_names.h"
 
 namespace kev55 {
@@ -20,7 +20,7 @@ const char* CharactersRefusal(const ControlRuleEntry& rule, std::string& restric
   return "a restriction is one character, a visibility one character or none";
 }
 
-int KeepRule(sqlite3_stmt* set_control_rule, const ControlRuleEntry& kept) {
+StepResult KeepRule(PreparedStatement* set_control_rule, const ControlRuleEntry& kept) {
   StatementUse use(set_control_rule);
   return use.Bind(kept.application)
       .Bind(FoldedName(kept.procedure))

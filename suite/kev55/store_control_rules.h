@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sqlite3.h>
 
 #include <string>
 
+#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/store_types.h"
 
 namespace kev55 {
@@ -24,6 +24,6 @@ const char* CharactersRefusal(const ControlRuleEntry& rule, std::string& restric
 // Sets the rule with the statement prepared at open for it, replacing the control's rule for the
 // group, and gives the step's result. The rule's texts are already as they are kept: the
 // application folded, the others plain.
-int KeepRule(sqlite3_stmt* set_control_rule, const ControlRuleEntry& kept);
+StepResult KeepRule(PreparedStatement* set_control_rule, const ControlRuleEntry& kept);
 
 }  // namespace kev55

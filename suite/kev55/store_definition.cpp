@@ -13,7 +13,7 @@ namespace {
 
 // Reads the rows that the statement selects for one procedure of one application.
 template <typename Entry, typename Read>
-int ReadProcedureRows(sqlite3_stmt* statement, std::string_view application,
+StepResult ReadProcedureRows(PreparedStatement* statement, std::string_view application,
                       std::string_view procedure, std::vector<Entry>& out, Read read) {
   StatementUse use(statement);
   use.Bind(FoldedName(application)).Bind(FoldedName(procedure));
@@ -35,19 +35,19 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
   {
     std::lock_guard lock(mutex_);
     StatementUse use(statements_->procedure_registered.get());
-    if (use.Bind(code).Bind(FoldedName(procedure_name)).Step() == SQLITE_ROW) return Status::Done();
+    if (use.Bind(code).Bind(FoldedName(procedure_name)).Step() == StepResult::Row) return Status::Done();
   }
   return InTransaction([&] {
-    const int known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
-    if (known == SQLITE_DONE) return Status::Failed("no such application");
-    if (known != SQLITE_ROW) return Fail("could not read the store");
+    const StepResult known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
+    if (known == StepResult::Done) return Status::Failed("no such application");
+    if (known != StepResult::Row) return Fail("could not read the store");
     StatementUse use(statements_->register_procedure.get());
     use.Bind(code)
         .Bind(FoldedName(procedure_name))
         .Bind(procedure_name)
         .Bind(converted)
         .Bind(program);
-    if (use.Step() != SQLITE_DONE) return Fail("could not register the procedure");
+    if (use.Step() != StepResult::Done) return Fail("could not register the procedure");
     return Status::Done();
   });
 }
@@ -55,7 +55,7 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
 Status SecurityStore::Groups(std::vector<std::string>& out) const {
   std::lock_guard lock(mutex_);
   StatementUse use(statements_->groups.get());
-  if (ReadRows(use, out, [](const StatementUse& row) { return row.Text(0); }) != SQLITE_DONE) {
+  if (ReadRows(use, out, [](const StatementUse& row) { return row.Text(0); }) != StepResult::Done) {
     return Fail("could not read the store");
   }
   return Status::Done();
@@ -64,9 +64,9 @@ Status SecurityStore::Groups(std::vector<std::string>& out) const {
 Status SecurityStore::GrantsOf(std::string_view application, std::string_view procedure,
                                std::vector<GrantEntry>& out) const {
   std::lock_guard lock(mutex_);
-  if (const int result =
+  if (const StepResult result =
           ReadProcedureRows(statements_->grants_of.get(), application, procedure, out, GrantOf);
-      result != SQLITE_DONE) {
+      result != StepResult::Done) {
     return ReadFailed(result);
   }
   return Status::Done();
@@ -76,7 +76,7 @@ Status SecurityStore::ControlRulesOf(std::string_view application, std::string_v
                                      std::vector<ControlRuleEntry>& out) const {
   std::lock_guard lock(mutex_);
   if (ReadProcedureRows(statements_->control_rules_of.get(), application, procedure, out,
-                        ControlRuleOf) != SQLITE_DONE) {
+                        ControlRuleOf) != StepResult::Done) {
     return Fail("could not read the store");
   }
   return Status::Done();
@@ -94,15 +94,15 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
   if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
   if (flag_text.size() != 1) return Status::Failed("a rules flag is one character");
   return InTransaction([&] {
-    const int known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
-    if (known == SQLITE_DONE) return Status::Failed("no such application");
-    if (known != SQLITE_ROW) return Fail("could not read the store");
+    const StepResult known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
+    if (known == StepResult::Done) return Status::Failed("no such application");
+    if (known != StepResult::Row) return Fail("could not read the store");
     if (StatementUse(statements_->set_rules_flag.get())
             .Bind(code)
             .Bind(procedure_key)
             .Bind(procedure_name)
             .Bind(flag_text)
-            .Step() != SQLITE_DONE) {
+            .Step() != StepResult::Done) {
       return Fail("could not set the rules flag");
     }
     ControlRuleEntry kept{code, procedure_name, {}, {}, {}, {}};
@@ -113,12 +113,12 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
       if (kept.restriction.empty() && kept.visibility.empty()) {
         StatementUse use(statements_->remove_control_rule.get());
         if (use.Bind(code).Bind(procedure_key).Bind(kept.control).Bind(kept.group).Step() !=
-            SQLITE_DONE) {
+            StepResult::Done) {
           return Fail("could not remove the control rule");
         }
       } else if (refused != nullptr) {
         return Status::Failed(refused);
-      } else if (KeepRule(statements_->set_control_rule.get(), kept) != SQLITE_DONE) {
+      } else if (KeepRule(statements_->set_control_rule.get(), kept) != StepResult::Done) {
         return Fail("could not set the control rule");
       }
     }

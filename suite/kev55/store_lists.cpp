@@ -8,8 +8,8 @@
 
 namespace kev55 {
 
-Status SecurityStore::ReadFailed(int result) const {
-  if (result == kUnsoundRow) {
+Status SecurityStore::ReadFailed(StepResult result) const {
+  if (result == StepResult::Unsound) {
     return Status::Failed("the store holds a value that the program never writes", Fault::Failed);
   }
   return Fail("could not read the store");
@@ -19,10 +19,10 @@ template <typename Entry, typename Read>
 Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read read) const {
   out.clear();
   std::lock_guard lock(mutex_);
-  Statement statement = Prepare(db_.get(), sql);
+  Statement statement = db_->Prepare(sql);
   if (!statement) return Fail("could not read the store");
   StatementUse use(statement.get());
-  if (const int result = ReadRows(use, out, read); result != SQLITE_DONE) {
+  if (const StepResult result = ReadRows(use, out, read); result != StepResult::Done) {
     return ReadFailed(result);
   }
   return Status::Done();

@@ -1,16 +1,16 @@
 #include "suite/kev55/store_lookup_steps.h"
 
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/store_names.h"
 #include "suite/kev55/store_rows.h"
 
 namespace kev55 {
 
-GrantFound LookUpGrant(sqlite3_stmt* grant, std::string_view user, std::string_view application,
+GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user, std::string_view application,
                        std::string_view procedure) {
   StatementUse use(grant);
   if (use.Bind(PlainName(user)).Bind(FoldedName(application)).Bind(FoldedName(procedure)).Step() !=
-      SQLITE_ROW) {
+      StepResult::Row) {
     return {};
   }
   GrantFound found;
@@ -19,14 +19,14 @@ GrantFound LookUpGrant(sqlite3_stmt* grant, std::string_view user, std::string_v
   return found;
 }
 
-std::string LookUpRulesFlag(sqlite3_stmt* rules_flag, std::string_view application,
+std::string LookUpRulesFlag(PreparedStatement* rules_flag, std::string_view application,
                             std::string_view procedure) {
   StatementUse use(rules_flag);
-  if (use.Bind(FoldedName(application)).Bind(FoldedName(procedure)).Step() != SQLITE_ROW) return {};
+  if (use.Bind(FoldedName(application)).Bind(FoldedName(procedure)).Step() != StepResult::Row) return {};
   return use.Text(0);
 }
 
-std::string LookUpControlRule(sqlite3_stmt* control_rule, std::string_view application,
+std::string LookUpControlRule(PreparedStatement* control_rule, std::string_view application,
                               std::string_view procedure, std::string_view control,
                               std::string_view group) {
   StatementUse use(control_rule);
@@ -34,7 +34,7 @@ std::string LookUpControlRule(sqlite3_stmt* control_rule, std::string_view appli
           .Bind(FoldedName(procedure))
           .Bind(control)
           .Bind(PlainName(group))
-          .Step() != SQLITE_ROW) {
+          .Step() != StepResult::Row) {
     return {};
   }
   return use.Text(0) + use.Text(1);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sqlite3.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/store_types.h"
 
 namespace kev55 {
@@ -30,11 +30,11 @@ struct GrantFound {
   bool unsound = false;
 };
 
-GrantFound LookUpGrant(sqlite3_stmt* grant, std::string_view user, std::string_view application,
+GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user, std::string_view application,
                        std::string_view procedure);
-std::string LookUpRulesFlag(sqlite3_stmt* rules_flag, std::string_view application,
+std::string LookUpRulesFlag(PreparedStatement* rules_flag, std::string_view application,
                             std::string_view procedure);
-std::string LookUpControlRule(sqlite3_stmt* control_rule, std::string_view application,
+std::string LookUpControlRule(PreparedStatement* control_rule, std::string_view application,
                               std::string_view procedure, std::string_view control,
                               std::string_view group);
 

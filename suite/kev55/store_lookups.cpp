@@ -60,9 +60,9 @@ std::optional<LoginValues> SecurityStore::VerifyLogin(std::string_view user,
   {
     std::lock_guard lock(mutex_);
     StatementUse use(statements_->login.get());
-    const int result = use.Bind(user_key).Bind(company_key).Bind(application_key).Step();
-    found = result == SQLITE_ROW;
-    failed = !found && result != SQLITE_DONE;
+    const StepResult result = use.Bind(user_key).Bind(company_key).Bind(application_key).Step();
+    found = result == StepResult::Row;
+    failed = !found && result != StepResult::Done;
     if (found) ReadLoginRow(use, row);
   }
   if (failed) return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<LoginValues> SecurityStore::VerifyLogin(std::string_view user,
 // stays as they set it.
 void SecurityStore::RenewHash(const std::string& user, const std::string& old_hash,
                               std::string_view password) {
-  if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+  if (db_->IsReadOnly()) {
     Note("password hash not renewed: the store is read-only");
     return;
   }
@@ -101,10 +101,10 @@ void SecurityStore::RenewHash(const std::string& user, const std::string& old_ha
   }
   const Status status = InTransaction([&] {
     StatementUse use(statements_->renew_hash.get());
-    if (use.Bind(*hash).Bind(user).Bind(old_hash).Step() != SQLITE_DONE) {
+    if (use.Bind(*hash).Bind(user).Bind(old_hash).Step() != StepResult::Done) {
       return Fail("could not save it");
     }
-    if (sqlite3_changes(db_.get()) == 0) return Status::Failed("it was changed meanwhile");
+    if (db_->ChangedRows() == 0) return Status::Failed("it was changed meanwhile");
     return Status::Done();
   });
   Wipe(*hash);

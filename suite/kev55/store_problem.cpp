@@ -20,6 +20,13 @@ StoreProblem UnnamedStore(const classlib::INIClass& ini) {
           "security store not named in " + ini_file.filename().string() + " ([KEV55], Store=)"};
 }
 
+StoreProblem StoreNamedTwice(const classlib::INIClass& ini) {
+  return {StoreProblem::Kind::NamedTwice, OpenFault::None, {},
+          "security store named twice in " +
+              std::filesystem::path(ini.FileName()).filename().string() +
+              " ([KEV55], Store= and Server=): name one"};
+}
+
 void Announce(const StoreProblem& problem) {
   rt::trace::Write(problem.reason);
   std::string line = rt::Utf8FromCp1252(problem.reason);

@@ -1,6 +1,5 @@
 #include "suite/kev55/store_readers.h"
 
-#include "suite/kev55/store_connection.h"
 #include "suite/kev55/store_lookup_steps.h"
 
 namespace kev55 {
@@ -10,18 +9,15 @@ namespace {
 // window, the tree window, and one to spare.
 constexpr int kReaders = 3;
 
-std::unique_ptr<Reader> OpenReader(const std::filesystem::path& file) {
-  sqlite3* raw = nullptr;
-  const int opened =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+std::unique_ptr<Reader> OpenReader(const Connection& main) {
   auto reader = std::make_unique<Reader>();
-  reader->db.reset(raw);
-  if (opened != SQLITE_OK || Harden(raw) != SQLITE_OK) return nullptr;
+  reader->db = main.OpenReader();
+  if (!reader->db) return nullptr;
   const struct {
     Statement* statement;
     std::string_view sql;
   } table[] = {
-      {&reader->begin, "BEGIN"},
+      {&reader->begin, reader->db->BeginRead()},
       {&reader->commit, "COMMIT"},
       {&reader->rollback, "ROLLBACK"},
       {&reader->grant, kGrantLookup},
@@ -29,7 +25,7 @@ std::unique_ptr<Reader> OpenReader(const std::filesystem::path& file) {
       {&reader->control_rule, kControlRuleLookup},
   };
   for (const auto& entry : table) {
-    *entry.statement = Prepare(raw, entry.sql);
+    *entry.statement = reader->db->Prepare(entry.sql);
     if (!*entry.statement) return nullptr;
   }
   return reader;
@@ -50,12 +46,11 @@ void SecurityStore::Readers::TakeBack(Reader* reader) {
   free.push_back(reader);
 }
 
-std::unique_ptr<SecurityStore::Readers> SecurityStore::Readers::Open(
-    const std::filesystem::path& file) {
+std::unique_ptr<SecurityStore::Readers> SecurityStore::Readers::Open(const Connection& main) {
   auto readers = std::make_unique<Readers>();
   readers->free.reserve(kReaders);
   for (int i = 0; i < kReaders; ++i) {
-    if (std::unique_ptr<Reader> reader = OpenReader(file)) {
+    if (std::unique_ptr<Reader> reader = OpenReader(main)) {
       readers->free.push_back(reader.get());
       readers->all.push_back(std::move(reader));
     }

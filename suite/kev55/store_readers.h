@@ -1,19 +1,18 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "suite/kev55/security_store.h"
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/connection.h"
 
 namespace kev55 {
 
 // A read-only connection of the store's own for the lookups of one snapshot at a time
 // (store_snapshot.h), with their statements and the transaction's prepared when the store opened.
 struct Reader {
-  Database db;
+  std::unique_ptr<Connection> db;
   Statement begin;
   Statement commit;
   Statement rollback;
@@ -29,10 +28,10 @@ struct SecurityStore::Readers {
   std::vector<std::unique_ptr<Reader>> all;
   std::vector<Reader*> free;
 
-  // The readers of the store at `file`, made and prepared on the opening thread's full stack. A
-  // reader that cannot be made is left out: the snapshots that would have had it read as single
-  // lookups do.
-  static std::unique_ptr<Readers> Open(const std::filesystem::path& file);
+  // Readers of the store that `main` is connected to, made and prepared on the opening thread's
+  // full stack. A reader that cannot be made is left out: the snapshots that would have had it
+  // read as single lookups do.
+  static std::unique_ptr<Readers> Open(const Connection& main);
 
   // A reader no other snapshot holds, or null when every one is taken.
   Reader* Lend();

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/store_types.h"
 
 namespace kev55 {
@@ -26,25 +26,22 @@ std::optional<GrantEntry> GrantOf(const StatementUse& row);
 // The rule in a row of application, procedure, control, user_group, restriction and visibility.
 ControlRuleEntry ControlRuleOf(const StatementUse& row);
 
-// What ReadRows answers when a row holds a value that the program never writes.
-inline constexpr int kUnsoundRow = SQLITE_MISMATCH;
-
 // Reads every row of the statement into `out`, each through `read`, which answers the entry or
-// nullopt for a row it refuses: SQLITE_DONE when all of them were read; otherwise kUnsoundRow or
-// the failure's code, and `out` is left empty.
+// nullopt for a row it refuses: Done when all of them were read; otherwise Unsound (a row holds a
+// value that the program never writes) or Failed, and `out` is left empty.
 template <typename Entry, typename Read>
-int ReadRows(StatementUse& use, std::vector<Entry>& out, Read read) {
+StepResult ReadRows(StatementUse& use, std::vector<Entry>& out, Read read) {
   out.clear();
-  int result = SQLITE_ROW;
-  while ((result = use.Step()) == SQLITE_ROW) {
+  StepResult result = StepResult::Row;
+  while ((result = use.Step()) == StepResult::Row) {
     std::optional<Entry> entry = read(use);
     if (!entry) {
-      result = kUnsoundRow;
+      result = StepResult::Unsound;
       break;
     }
     out.push_back(std::move(*entry));
   }
-  if (result != SQLITE_DONE) out.clear();
+  if (result != StepResult::Done) out.clear();
   return result;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/kev55/sqlite_handles.h"
+#include "suite/kev55/engine/sqlite_handles.h"
 
 namespace kev55 {
 namespace {
@@ -74,14 +74,14 @@ std::string Normalised(std::string_view sql) {
 
 int ReadSchema(sqlite3* db, std::vector<SchemaEntry>& out) {
   Statement statement =
-      Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+      PrepareOn(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
   if (!statement) return sqlite3_extended_errcode(db);
   StatementUse use(statement.get());
-  int result = SQLITE_ROW;
-  while ((result = use.Step()) == SQLITE_ROW) {
+  StepResult result = StepResult::Row;
+  while ((result = use.Step()) == StepResult::Row) {
     out.push_back({use.Text(0), use.Text(1), use.Text(2), Normalised(use.Text(3))});
   }
-  return result == SQLITE_DONE ? SQLITE_OK : result;
+  return result == StepResult::Done ? SQLITE_OK : sqlite3_extended_errcode(db);
 }
 
 // The schema as SQLite records it for a new database made by the script.

@@ -8,7 +8,7 @@ namespace kev55 {
 // The transaction begins deferred: the state it sees is fixed by its first lookup's read.
 StoreSnapshot::StoreSnapshot(const SecurityStore& store)
     : store_(store), reader_(store.readers_ ? store.readers_->Lend() : nullptr) {
-  if (reader_ != nullptr && StatementUse(reader_->begin.get()).Step() != SQLITE_DONE) {
+  if (reader_ != nullptr && StatementUse(reader_->begin.get()).Step() != StepResult::Done) {
     store_.readers_->TakeBack(reader_);
     reader_ = nullptr;
   }
@@ -16,7 +16,7 @@ StoreSnapshot::StoreSnapshot(const SecurityStore& store)
 
 StoreSnapshot::~StoreSnapshot() {
   if (reader_ == nullptr) return;
-  if (StatementUse(reader_->commit.get()).Step() != SQLITE_DONE) {
+  if (StatementUse(reader_->commit.get()).Step() != StepResult::Done) {
     (void)StatementUse(reader_->rollback.get()).Step();
   }
   store_.readers_->TakeBack(reader_);

@@ -13,12 +13,12 @@ namespace kev55 {
 template <typename Body>
 Status SecurityStore::InTransaction(Body body) {
   std::lock_guard lock(mutex_);
-  if (StatementUse(statements_->begin.get()).Step() != SQLITE_DONE) {
+  if (StatementUse(statements_->begin.get()).Step() != StepResult::Done) {
     return Fail("could not start the change");
   }
   Status status = body();
   if (status.Ok()) {
-    if (StatementUse(statements_->commit.get()).Step() == SQLITE_DONE) return status;
+    if (StatementUse(statements_->commit.get()).Step() == StepResult::Done) return status;
     status = Fail("could not save the change");
   }
   (void)StatementUse(statements_->rollback.get()).Step();

@@ -52,7 +52,8 @@ enum class OpenFault {
   AlteredTables,  // a store whose tables are not those the program makes
   OtherFormat,    // a store of a format this program does not read
   NotWritable,    // opening it needs a write that cannot be done (an upgrade, its -wal and -shm)
-  Denied,         // the system denies access to it
+  Denied,         // the system or the server denies access to it
+  Unreachable,    // the server that keeps it cannot be reached
   Failed,         // anything else; the reason says what
 };
 

@@ -7,35 +7,11 @@
 #include "suite/kev55/store_transaction.h"
 
 namespace kev55 {
-namespace {
-
-bool IsDuplicate(int result) {
-  return result == SQLITE_CONSTRAINT_PRIMARYKEY || result == SQLITE_CONSTRAINT_UNIQUE;
-}
-
-Fault FaultOf(int extended_code) {
-  switch (extended_code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Fault::Locked;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return Fault::ReadOnly;
-    case SQLITE_FULL:
-      return Fault::Full;
-    default:
-      return Fault::Failed;
-  }
-}
-
-}  // namespace
 
 // Called right after the step that failed, under the store's lock, so that the connection's code
 // is that step's own.
 Status SecurityStore::Fail(std::string_view doing) const {
-  return Status::Failed(std::string(doing) + ": " + LastError(db_.get()),
-                        FaultOf(sqlite3_extended_errcode(db_.get())));
+  return Status::Failed(std::string(doing) + ": " + db_->LastError(), db_->LastFault());
 }
 
 // Statements that only the administrator's writes use are prepared when they run, on the caller's
@@ -43,22 +19,22 @@ Status SecurityStore::Fail(std::string_view doing) const {
 Status SecurityStore::Run(std::string_view sql, std::string_view doing,
                           const std::function<void(StatementUse&)>& bind,
                           std::string_view on_duplicate) {
-  Statement statement = Prepare(db_.get(), sql);
+  Statement statement = db_->Prepare(sql);
   if (!statement) return Fail(doing);
   StatementUse use(statement.get());
   bind(use);
-  const int result = use.Step();
-  if (result == SQLITE_DONE) return Status::Done();
-  if (IsDuplicate(result) && !on_duplicate.empty())
+  const StepResult result = use.Step();
+  if (result == StepResult::Done) return Status::Done();
+  if (db_->LastWasDuplicate() && !on_duplicate.empty())
     return Status::Failed(std::string(on_duplicate));
   return Fail(doing);
 }
 
 bool SecurityStore::Exists(std::string_view sql, std::string_view key) const {
-  Statement statement = Prepare(db_.get(), sql);
+  Statement statement = db_->Prepare(sql);
   if (!statement) return false;
   StatementUse use(statement.get());
-  return use.Bind(key).Step() == SQLITE_ROW;
+  return use.Bind(key).Step() == StepResult::Row;
 }
 
 Status SecurityStore::AddCompany(const Company& company) {
@@ -191,11 +167,11 @@ Status SecurityStore::SetControlRules(std::span<const ControlRuleEntry> rules) {
       }
       {
         StatementUse use(statements_->application_exists.get());
-        if (use.Bind(kept.application).Step() != SQLITE_ROW) {
+        if (use.Bind(kept.application).Step() != StepResult::Row) {
           return Status::Failed("no such application");
         }
       }
-      if (KeepRule(statements_->set_control_rule.get(), kept) != SQLITE_DONE) {
+      if (KeepRule(statements_->set_control_rule.get(), kept) != StepResult::Done) {
         return Fail("could not set the control rule");
       }
     }

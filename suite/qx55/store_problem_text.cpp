@@ -18,6 +18,30 @@ std::string Shown(const std::string& file) {
   return shown;
 }
 
+// The store on a server, named by the connection string without its password.
+std::string ServerReason(const kev55::StoreProblem& problem) {
+  const std::string server = Shown(problem.file);
+  switch (problem.fault) {
+    case OpenFault::Unreachable:
+      return "No se puede llegar al servidor del almac\xE9n de seguridad (" + server + ").";
+    case OpenFault::Denied:
+      return "El servidor (" + server + ") no da acceso al almac\xE9n de seguridad.";
+    case OpenFault::Missing:
+      return "El servidor (" + server + ") no tiene almac\xE9n de seguridad.";
+    case OpenFault::Locked:
+      return "Otro programa tiene bloqueado el almac\xE9n de seguridad del servidor (" + server +
+             ").";
+    case OpenFault::NotAStore:
+    case OpenFault::AlteredTables:
+      return "Las tablas del servidor (" + server + ") no son las de un almac\xE9n de seguridad.";
+    case OpenFault::OtherFormat:
+      return "El almac\xE9n de seguridad del servidor (" + server +
+             ") es de un formato que este programa no lee.";
+    default:
+      return "El almac\xE9n de seguridad del servidor (" + server + ") no se pudo abrir.";
+  }
+}
+
 std::string Reason(const kev55::StoreProblem& problem) {
   if (problem.kind == Kind::NoIniFile) {
     return "No existe el archivo TOBRI.INI, que nombra el almac\xE9n de seguridad ([KEV55], "
@@ -26,6 +50,11 @@ std::string Reason(const kev55::StoreProblem& problem) {
   if (problem.kind == Kind::NotNamed) {
     return "TOBRI.INI no nombra el almac\xE9n de seguridad ([KEV55], Store=).";
   }
+  if (problem.kind == Kind::NamedTwice) {
+    return "TOBRI.INI nombra el almac\xE9n de seguridad dos veces ([KEV55], Store= y Server=): "
+           "debe nombrar uno.";
+  }
+  if (problem.on_server) return ServerReason(problem);
   const std::string file = Shown(problem.file);
   switch (problem.fault) {
     case OpenFault::Missing:
@@ -48,6 +77,7 @@ std::string Reason(const kev55::StoreProblem& problem) {
     case OpenFault::Denied:
       return "No hay permiso para abrir el archivo " + file + ".";
     case OpenFault::None:
+    case OpenFault::Unreachable:
     case OpenFault::Failed:
       break;
   }

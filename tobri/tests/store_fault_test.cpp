@@ -116,7 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
               },
               false, "Las tablas del archivo security.db no son las de un almac\xE9n de seguridad.",
               "tobri: security store security.db: its tables are not those of a security "
-              "store\n"}),
+              "store\n"},
+        Fault{"NamedTwice",
+              [](ProgramFixture& f) {
+                f.MakeStore();
+                f.WriteIni("[KEV55]\nStore=security.db\nServer=dbname=suite\n");
+              },
+              false,
+              "TOBRI.INI nombra el almac\xE9n de seguridad dos veces ([KEV55], Store= y "
+              "Server=): debe nombrar uno.",
+              "tobri: security store named twice in TOBRI.INI ([KEV55], Store= and Server=): "
+              "name one\n"},
+        Fault{"UnreachableServer",
+              [](ProgramFixture& f) {
+                f.WriteIni("[KEV55]\nServer=host=/nonexistent/tobri port=1 dbname=suite\n");
+              },
+              false,
+              "No se puede llegar al servidor del almac\xE9n de seguridad (host=/nonexistent/tobri "
+              "port=1 dbname=suite).",
+              "tobri: security store on the server 'host=/nonexistent/tobri port=1 dbname=suite': "
+              "the server cannot be reached: "},
+        Fault{"PasswordInTheServersString",
+              [](ProgramFixture& f) {
+                f.WriteIni("[KEV55]\nServer=host=/nonexistent/tobri password=n0t-for-eyes\n");
+              },
+              false,
+              "El servidor (password=*** host=/nonexistent/tobri) no da acceso al almac\xE9n de "
+              "seguridad.",
+              "tobri: security store on the server 'password=*** host=/nonexistent/tobri': its "
+              "connection string holds a password, which belongs in ~/.pgpass or the file "
+              "PGPASSFILE names, never in a setting\n"}),
     test_support::RowName);
 
 TEST(StoreFault, AWrongPasswordKeepsItsOneMessageAndTellsStandardErrorNothing) {

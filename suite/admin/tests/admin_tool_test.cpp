@@ -175,8 +175,21 @@ TEST_F(AdminToolTest, EveryCommandExplainsItself) {
     EXPECT_NE(overview.find(std::string("  ") + command + " "), std::string::npos) << command;
     const std::string help = Ok({command, "--help"});
     EXPECT_EQ(help.rfind(std::string("Usage: tobri-admin ") + command + " <store>", 0), 0u) << help;
+    EXPECT_NE(help.find(std::string("\n       tobri-admin ") + command +
+                        " --server '<connection string>'"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("~/.pgpass"), std::string::npos) << help;
     EXPECT_EQ(Ok({"help", command}), help);
   }
+  const std::string copy_usage =
+      "Usage: tobri-admin copy <from> <to>\n"
+      "       tobri-admin copy --from-server '<connection string>' <to>\n"
+      "       tobri-admin copy <from> --to-server '<connection string>'\n"
+      "       tobri-admin copy --from-server '<connection string>' --to-server '<connection "
+      "string>'\n";
+  EXPECT_EQ(Ok({"copy", "--help"}).rfind(copy_usage, 0), 0u);
+  EXPECT_NE(overview.find("  copy "), std::string::npos);
 }
 
 }  // namespace

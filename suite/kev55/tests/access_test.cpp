@@ -10,18 +10,18 @@ using test_support::PrintTo;
 
 using AccessTest = testing::SampleStoreTest;
 
-TEST_F(AccessTest, GrantsIgnoreCaseAndTrailingBlanksOfProcedureAndApplication) {
+TEST_P(AccessTest, GrantsIgnoreCaseAndTrailingBlanksOfProcedureAndApplication) {
   const Rights expected{1, 2, 3, 4};
   EXPECT_EQ(store_->Grant("admin", "NOMINA", "Tobri:Frame"), expected);
   EXPECT_EQ(store_->Grant("admin", "nomina    ", "TOBRI:FRAME   "), expected);
   EXPECT_EQ(store_->Grant("admin   ", "Nomina", "tobri:frame"), expected);
 }
 
-TEST_F(AccessTest, ZeroRightsStillLetTheUserRun) {
+TEST_P(AccessTest, ZeroRightsStillLetTheUserRun) {
   EXPECT_EQ(store_->Grant("clerk", "NOMINA", "Tobri:TreeApp"), (Rights{0, 0, 0, 0}));
 }
 
-TEST_F(AccessTest, WhatWasNotGrantedMayNotRun) {
+TEST_P(AccessTest, WhatWasNotGrantedMayNotRun) {
   EXPECT_FALSE(store_->Grant("clerk", "NOMINA", "Tobri:Frame"));
   EXPECT_FALSE(store_->Grant("admin", "NOMINA", "Tobri:TreeApp"));
   EXPECT_FALSE(store_->Grant("admin", "CONTAB", "Tobri:Frame"));
@@ -30,7 +30,7 @@ TEST_F(AccessTest, WhatWasNotGrantedMayNotRun) {
   EXPECT_FALSE(store_->Grant("ADMIN", "NOMINA", "Tobri:Frame"));
 }
 
-TEST_F(AccessTest, GrantingAgainReplacesTheRights) {
+TEST_P(AccessTest, GrantingAgainReplacesTheRights) {
   ASSERT_TRUE(store_->SetGrant("admin", "nomina", "TOBRI:frame", {9, 8, 7, 6}).Ok());
   EXPECT_EQ(store_->Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{9, 8, 7, 6}));
   std::vector<GrantEntry> grants;
@@ -38,14 +38,14 @@ TEST_F(AccessTest, GrantingAgainReplacesTheRights) {
   EXPECT_EQ(grants.size(), 2u);
 }
 
-TEST_F(AccessTest, RulesFlagIsFoundWhateverTheCaseAndPadding) {
+TEST_P(AccessTest, RulesFlagIsFoundWhateverTheCaseAndPadding) {
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
   EXPECT_EQ(store_->RulesFlag("nomina  ", "TOBRI:TREEAPP  "), "1");
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:Frame"), "");
   EXPECT_EQ(store_->RulesFlag("CONTAB", "Tobri:TreeApp"), "");
 }
 
-TEST_F(AccessTest, ControlRuleIsRestrictionThenVisibilityForTheGroup) {
+TEST_P(AccessTest, ControlRuleIsRestrictionThenVisibilityForTheGroup) {
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");
   EXPECT_EQ(store_->ControlRule("nomina", "tobri:treeapp  ", "?Boton1", "USR   "), "1D");
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "ADM"), "");
@@ -54,7 +54,7 @@ TEST_F(AccessTest, ControlRuleIsRestrictionThenVisibilityForTheGroup) {
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:Frame", "?Boton1", "USR"), "");
 }
 
-TEST_F(AccessTest, SeveralControlRulesAreSavedTogetherAndReadBackAsGiven) {
+TEST_P(AccessTest, SeveralControlRulesAreSavedTogetherAndReadBackAsGiven) {
   const ControlRuleEntry rules[] = {
       {"NOMINA", "Tobri:TreeApp", "?Boton1", "USR", "2", ""},
       {"NOMINA", "Tobri:TreeApp", "?Lista", "USR", "1", "S"},
@@ -65,7 +65,7 @@ TEST_F(AccessTest, SeveralControlRulesAreSavedTogetherAndReadBackAsGiven) {
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Lista", "USR"), "1S");
 }
 
-TEST_F(AccessTest, ARefusedRuleInABatchLeavesEveryRuleAsItWas) {
+TEST_P(AccessTest, ARefusedRuleInABatchLeavesEveryRuleAsItWas) {
   const ControlRuleEntry rules[] = {
       {"NOMINA", "Tobri:TreeApp", "?Boton1", "USR", "2", "S"},
       {"CONTAB", "Tobri:TreeApp", "?Lista", "USR", "1", "S"},
@@ -82,7 +82,7 @@ struct RefusedWrite {
   const char* error;
 };
 
-class RefusedWriteTest : public AccessTest, public ::testing::WithParamInterface<RefusedWrite> {};
+class RefusedWriteTest : public testing::SampleStoreTableTest<RefusedWrite> {};
 
 TEST_P(RefusedWriteTest, IsRefusedWithItsReasonAndChangesNothing) {
   std::vector<UserEntry> users_before;
@@ -90,8 +90,8 @@ TEST_P(RefusedWriteTest, IsRefusedWithItsReasonAndChangesNothing) {
   ASSERT_TRUE(store_->ListUsers(users_before).Ok());
   ASSERT_TRUE(store_->ListGrants(grants_before).Ok());
 
-  const Status status = GetParam().write(*store_);
-  EXPECT_EQ(status.Error(), GetParam().error);
+  const Status status = Case().write(*store_);
+  EXPECT_EQ(status.Error(), Case().error);
 
   std::vector<UserEntry> users_after;
   std::vector<GrantEntry> grants_after;
@@ -103,8 +103,8 @@ TEST_P(RefusedWriteTest, IsRefusedWithItsReasonAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, RefusedWriteTest,
-    ::testing::Values(
+    Engines, RefusedWriteTest,
+    ::testing::Combine(testing::kBothEngines, ::testing::Values(
         RefusedWrite{"DuplicateUser",
                      [](SecurityStore& s) {
                        return s.AddUser({"admin  ", "USR"}, "x", HashCost::TestOnly);
@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SecurityStore& s) {
                        return s.SetControlRule({"NOMINA", "X", "?B", "USR", "1", "DS"});
                      },
-                     "a restriction is one character, a visibility one character or none"}),
-    test_support::RowName);
+                     "a restriction is one character, a visibility one character or none"})),
+    testing::EngineAndRowName<RefusedWrite>);
 
-TEST_F(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {
+TEST_P(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {
   std::vector<UserEntry> users;
   ASSERT_TRUE(store_->ListUsers(users).Ok());
   ASSERT_EQ(users.size(), 2u);
@@ -196,6 +196,8 @@ TEST_F(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {
   EXPECT_EQ(rules[0].control, "?Boton1");
   EXPECT_EQ(rules[0].visibility, "D");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccessTest, testing::kBothEngines, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -56,7 +56,7 @@ struct StoredHash {
   const char* reason;
 };
 
-class OutOfBoundsHashTest : public testing::SampleStoreTest,
+class OutOfBoundsHashTest : public testing::SampleFileStoreTest,
                             public ::testing::WithParamInterface<StoredHash> {};
 
 // The 8 KiB hash matches the password; the others would cost gigabytes or seconds to check.
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "writes"}),
     test_support::RowName);
 
-using HashRenewalTest = testing::SampleStoreTest;
+using HashRenewalTest = testing::SampleFileStoreTest;
 
 TEST_F(HashRenewalTest, AValidLoginBelowTodaysParametersStoresTheHashAgainAtTodays) {
   ASSERT_TRUE(store_->VerifyLogin("admin", kAdminPassword, "01", "ADM", "NOMINA"));
@@ -117,7 +117,7 @@ struct Unwritable {
   const char* note;
 };
 
-class UnwritableRenewalTest : public testing::SampleStoreTest,
+class UnwritableRenewalTest : public testing::SampleFileStoreTest,
                               public ::testing::WithParamInterface<Unwritable> {
  protected:
   test_support::ReadOnlyFiles read_only_;

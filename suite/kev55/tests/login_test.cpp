@@ -13,7 +13,7 @@ using testing::kClerkPassword;
 
 using LoginTest = testing::SampleStoreTest;
 
-TEST_F(LoginTest, AcceptedLoginBringsTheUsersCompanyAndApplicationValues) {
+TEST_P(LoginTest, AcceptedLoginBringsTheUsersCompanyAndApplicationValues) {
   const auto values = store_->VerifyLogin("admin", kAdminPassword, "01", "ADM", "NOMINA");
   ASSERT_TRUE(values);
   EXPECT_EQ(values->company_name, "Vestana Demo S.A.");
@@ -27,7 +27,7 @@ TEST_F(LoginTest, AcceptedLoginBringsTheUsersCompanyAndApplicationValues) {
   EXPECT_EQ(values->version, "1.0 Demo");
 }
 
-TEST_F(LoginTest, PaddedFixedTextsAndTheApplicationsCaseDoNotMatter) {
+TEST_P(LoginTest, PaddedFixedTextsAndTheApplicationsCaseDoNotMatter) {
   const auto values =
       store_->VerifyLogin("clerk     ", kClerkPassword, "01   ", "USR  ", "nomina   ");
   ASSERT_TRUE(values);
@@ -37,7 +37,7 @@ TEST_F(LoginTest, PaddedFixedTextsAndTheApplicationsCaseDoNotMatter) {
   EXPECT_EQ(values->title_style, "");
 }
 
-TEST_F(LoginTest, AnUnknownApplicationHasNoVersionText) {
+TEST_P(LoginTest, AnUnknownApplicationHasNoVersionText) {
   const auto values = store_->VerifyLogin("admin", kAdminPassword, "01", "ADM", "CONTAB");
   ASSERT_TRUE(values);
   EXPECT_EQ(values->version, "");
@@ -51,16 +51,16 @@ struct RefusedLogin {
   const char* group;
 };
 
-class RefusedLoginTest : public LoginTest, public ::testing::WithParamInterface<RefusedLogin> {};
+class RefusedLoginTest : public testing::SampleStoreTableTest<RefusedLogin> {};
 
 TEST_P(RefusedLoginTest, IsRefused) {
-  const RefusedLogin& row = GetParam();
+  const RefusedLogin& row = Case();
   EXPECT_FALSE(store_->VerifyLogin(row.user, row.password, row.company, row.group, "NOMINA"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, RefusedLoginTest,
-    ::testing::Values(RefusedLogin{"WrongPassword", "admin", "s3cret-adm", "01", "ADM"},
+    Engines, RefusedLoginTest,
+    ::testing::Combine(testing::kBothEngines, ::testing::Values(RefusedLogin{"WrongPassword", "admin", "s3cret-adm", "01", "ADM"},
                       RefusedLogin{"PasswordWithTrailingBlank", "admin", "s3cret-Adm ", "01",
                                    "ADM"},
                       RefusedLogin{"EmptyPassword", "admin", "", "01", "ADM"},
@@ -71,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLogin{"UnknownCompany", "admin", kAdminPassword, "99", "ADM"},
                       RefusedLogin{"WrongGroup", "admin", kAdminPassword, "01", "USR"},
                       RefusedLogin{"GroupInAnotherCase", "admin", kAdminPassword, "01", "adm"},
-                      RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""}),
-    test_support::RowName);
+                      RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""})),
+    testing::EngineAndRowName<RefusedLogin>);
+
+INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, testing::kBothEngines, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -43,23 +43,22 @@ std::vector<std::string> Described(const std::vector<ProcedureEntry>& procedures
   return lines;
 }
 
-class StoreDefinitionTest : public testing::SampleStoreTest {
- protected:
-  std::vector<std::string> Procedures() const {
-    std::vector<ProcedureEntry> procedures;
-    EXPECT_TRUE(store_->ListProcedures(procedures).Ok());
-    return Described(procedures);
-  }
+std::vector<std::string> Procedures(const SecurityStore& store) {
+  std::vector<ProcedureEntry> procedures;
+  EXPECT_TRUE(store.ListProcedures(procedures).Ok());
+  return Described(procedures);
+}
 
-  // Every control rule of the sample's Tobri:TreeApp, as ControlRulesOf reads them.
-  std::vector<std::string> TreeAppRules() const {
-    std::vector<ControlRuleEntry> rules;
-    EXPECT_TRUE(store_->ControlRulesOf("NOMINA", "Tobri:TreeApp", rules).Ok());
-    return Described(rules);
-  }
-};
+// Every control rule of the sample's Tobri:TreeApp, as ControlRulesOf reads them.
+std::vector<std::string> TreeAppRules(const SecurityStore& store) {
+  std::vector<ControlRuleEntry> rules;
+  EXPECT_TRUE(store.ControlRulesOf("NOMINA", "Tobri:TreeApp", rules).Ok());
+  return Described(rules);
+}
 
-TEST_F(StoreDefinitionTest, AProcedureIsRegisteredOnceAsItWasFirstSeen) {
+using StoreDefinitionTest = testing::SampleStoreTest;
+
+TEST_P(StoreDefinitionTest, AProcedureIsRegisteredOnceAsItWasFirstSeen) {
   ASSERT_TRUE(
       store_->RegisterProcedure({"nomina", "Tobri:TreeApp  ", "Tobri_TreeApp ", "TOBRI "}).Ok());
   const Status again =
@@ -67,17 +66,17 @@ TEST_F(StoreDefinitionTest, AProcedureIsRegisteredOnceAsItWasFirstSeen) {
   EXPECT_TRUE(again.Ok()) << again.Error();
   EXPECT_TRUE(
       store_->RegisterProcedure({"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"}).Ok());
-  EXPECT_THAT(Procedures(), ElementsAre("NOMINA Tobri:TreeApp Tobri_TreeApp TOBRI"));
+  EXPECT_THAT(Procedures(*store_), ElementsAre("NOMINA Tobri:TreeApp Tobri_TreeApp TOBRI"));
 }
 
-TEST_F(StoreDefinitionTest, TheCatalogueIsListedByApplicationAndProcedureWhateverTheirCase) {
+TEST_P(StoreDefinitionTest, TheCatalogueIsListedByApplicationAndProcedureWhateverTheirCase) {
   ASSERT_TRUE(store_->AddApplication({"CONTAB", ""}).Ok());
   for (const ProcedureEntry& entry : {ProcedureEntry{"NOMINA", "Tobri:TreeApp", "T_T", "TOBRI"},
                                       ProcedureEntry{"CONTAB", "Adm010", "Adm010", "ADM"},
                                       ProcedureEntry{"NOMINA", "tobri:frame", "t_f", "TOBRI"}}) {
     ASSERT_TRUE(store_->RegisterProcedure(entry).Ok()) << entry.procedure;
   }
-  EXPECT_THAT(Procedures(), ElementsAre("CONTAB Adm010 Adm010 ADM", "NOMINA tobri:frame t_f TOBRI",
+  EXPECT_THAT(Procedures(*store_), ElementsAre("CONTAB Adm010 Adm010 ADM", "NOMINA tobri:frame t_f TOBRI",
                                         "NOMINA Tobri:TreeApp T_T TOBRI"));
 }
 
@@ -87,19 +86,18 @@ struct RefusedRegistration {
   const char* error;
 };
 
-class RefusedRegistrationTest : public StoreDefinitionTest,
-                                public ::testing::WithParamInterface<RefusedRegistration> {};
+class RefusedRegistrationTest : public testing::SampleStoreTableTest<RefusedRegistration> {};
 
 TEST_P(RefusedRegistrationTest, IsRefusedAndLeavesTheCatalogueEmpty) {
-  const Status status = store_->RegisterProcedure(GetParam().entry);
-  EXPECT_EQ(status.Error(), GetParam().error);
+  const Status status = store_->RegisterProcedure(Case().entry);
+  EXPECT_EQ(status.Error(), Case().error);
   EXPECT_EQ(status.GetKind(), Fault::Refused);
-  EXPECT_THAT(Procedures(), IsEmpty());
+  EXPECT_THAT(Procedures(*store_), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, RefusedRegistrationTest,
-    ::testing::Values(
+    Engines, RefusedRegistrationTest,
+    ::testing::Combine(testing::kBothEngines, ::testing::Values(
         RefusedRegistration{"BlankProcedure",
                             {"NOMINA", "   ", "T_T", "TOBRI"},
                             "a procedure name may not be empty"},
@@ -111,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "a program code may not be empty"},
         RefusedRegistration{"UnknownApplication",
                             {"CONTAB", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
-                            "no such application"}),
-    test_support::RowName);
+                            "no such application"})),
+    testing::EngineAndRowName<RefusedRegistration>);
 
-TEST_F(StoreDefinitionTest, GroupsAreThoseOfUsersAndOfRulesSortedOnce) {
+TEST_P(StoreDefinitionTest, GroupsAreThoseOfUsersAndOfRulesSortedOnce) {
   ASSERT_TRUE(store_->AddUser({"zoe", "INV  "}, "zoe", HashCost::TestOnly).Ok());
   const ControlRuleEntry rules[] = {
       {"NOMINA", "Tobri:Frame", "?Lista", "ADM", "1", ""},
@@ -127,7 +125,7 @@ TEST_F(StoreDefinitionTest, GroupsAreThoseOfUsersAndOfRulesSortedOnce) {
   EXPECT_THAT(groups, ElementsAre("ADM", "AUD", "INV", "USR"));
 }
 
-TEST_F(StoreDefinitionTest, GrantsOfAProcedureAreItsOwnSortedByUser) {
+TEST_P(StoreDefinitionTest, GrantsOfAProcedureAreItsOwnSortedByUser) {
   ASSERT_TRUE(store_->AddApplication({"CONTAB", ""}).Ok());
   ASSERT_TRUE(store_->AddUser({"bea", "USR"}, "bea", HashCost::TestOnly).Ok());
   ASSERT_TRUE(store_->SetGrant("clerk", "NOMINA", "Tobri:Frame", {0, 1, 0, 1}).Ok());
@@ -142,7 +140,7 @@ TEST_F(StoreDefinitionTest, GrantsOfAProcedureAreItsOwnSortedByUser) {
   EXPECT_THAT(grants, IsEmpty());
 }
 
-TEST_F(StoreDefinitionTest, ControlRulesOfAProcedureAreSortedByGroupThenControlAsStored) {
+TEST_P(StoreDefinitionTest, ControlRulesOfAProcedureAreSortedByGroupThenControlAsStored) {
   ASSERT_TRUE(store_->AddApplication({"CONTAB", ""}).Ok());
   const ControlRuleEntry rules[] = {
       {"NOMINA", "Tobri:TreeApp", "?Lista", "ADM", "2", ""},
@@ -152,13 +150,13 @@ TEST_F(StoreDefinitionTest, ControlRulesOfAProcedureAreSortedByGroupThenControlA
       {"CONTAB", "Tobri:TreeApp", "?Boton1", "ADM", "1", "D"},
   };
   ASSERT_TRUE(store_->SetControlRules(rules).Ok());
-  EXPECT_THAT(TreeAppRules(), ElementsAre("NOMINA TOBRI:TREEAPP ADM ?Boton1 [1S]",
+  EXPECT_THAT(TreeAppRules(*store_), ElementsAre("NOMINA TOBRI:TREEAPP ADM ?Boton1 [1S]",
                                           "NOMINA Tobri:TreeApp ADM ?Lista [2]",
                                           "NOMINA Tobri:TreeApp USR ?Aceptar [1D]",
                                           "NOMINA Tobri:TreeApp USR ?Boton1 [1D]"));
 }
 
-TEST_F(StoreDefinitionTest, SavingADefinitionSetsTheFlagAndTheRulesTogether) {
+TEST_P(StoreDefinitionTest, SavingADefinitionSetsTheFlagAndTheRulesTogether) {
   const ControlRuleEntry rules[] = {
       {"CONTAB", "Otro", "?Lista", "USR", "1", "D"},
       {"", "", "?Boton2", "ADM  ", "2 ", ""},
@@ -176,7 +174,7 @@ TEST_F(StoreDefinitionTest, SavingADefinitionSetsTheFlagAndTheRulesTogether) {
   EXPECT_EQ(flags[0].procedure, "Tobri:Frame");
 }
 
-TEST_F(StoreDefinitionTest, ARuleSavedWithoutRestrictionOrVisibilityIsRemoved) {
+TEST_P(StoreDefinitionTest, ARuleSavedWithoutRestrictionOrVisibilityIsRemoved) {
   const ControlRuleEntry rules[] = {
       {"", "", "?Boton1", "USR", " ", ""},
       {"", "", "?NuncaRestringido", "USR", "", ""},
@@ -184,7 +182,7 @@ TEST_F(StoreDefinitionTest, ARuleSavedWithoutRestrictionOrVisibilityIsRemoved) {
   const Status saved = store_->SaveDefinition("NOMINA", "Tobri:TreeApp", "0", rules);
   ASSERT_TRUE(saved.Ok()) << saved.Error();
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
-  EXPECT_THAT(TreeAppRules(), IsEmpty());
+  EXPECT_THAT(TreeAppRules(*store_), IsEmpty());
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "0");
 }
 
@@ -197,12 +195,11 @@ struct RefusedSave {
   const char* error;
 };
 
-class RefusedSaveTest : public StoreDefinitionTest,
-                        public ::testing::WithParamInterface<RefusedSave> {};
+class RefusedSaveTest : public testing::SampleStoreTableTest<RefusedSave> {};
 
 // The rules around the refused one would remove the sample's rule and add another.
 TEST_P(RefusedSaveTest, IsRefusedAndLeavesTheFlagAndEveryRuleAsTheyWere) {
-  const RefusedSave& save = GetParam();
+  const RefusedSave& save = Case();
   const ControlRuleEntry rules[] = {
       {"", "", "?Boton1", "USR", "", ""},
       save.middle_rule,
@@ -212,14 +209,14 @@ TEST_P(RefusedSaveTest, IsRefusedAndLeavesTheFlagAndEveryRuleAsTheyWere) {
   EXPECT_EQ(status.Error(), save.error);
   EXPECT_EQ(status.GetKind(), Fault::Refused);
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
-  EXPECT_THAT(TreeAppRules(), ElementsAre("NOMINA Tobri:TreeApp USR ?Boton1 [1D]"));
+  EXPECT_THAT(TreeAppRules(*store_), ElementsAre("NOMINA Tobri:TreeApp USR ?Boton1 [1D]"));
 }
 
 const ControlRuleEntry kValidRule{"", "", "?Aceptar", "USR", "1", "D"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, RefusedSaveTest,
-    ::testing::Values(
+    Engines, RefusedSaveTest,
+    ::testing::Combine(testing::kBothEngines, ::testing::Values(
         RefusedSave{"UnknownApplication", "CONTAB", "Tobri:TreeApp", "0", kValidRule,
                     "no such application"},
         RefusedSave{"BlankProcedure", "NOMINA", "  ", "0", kValidRule,
@@ -242,16 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "a restriction is one character, a visibility one character or none"},
         RefusedSave{"VisibilityWithoutRestriction", "NOMINA", "Tobri:TreeApp", "0",
                     {"", "", "?Aceptar", "USR", "", "D"},
-                    "a restriction is one character, a visibility one character or none"}),
-    test_support::RowName);
+                    "a restriction is one character, a visibility one character or none"})),
+    testing::EngineAndRowName<RefusedSave>);
 
-TEST_F(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHasGone) {
+TEST_P(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHasGone) {
   const ControlRuleEntry rules[] = {{"", "", "?Boton1", "USR", "2", ""}};
+  const bool file = GetParam() == testing::Engine::File;
   {
-    testing::OtherConnection other(file_, testing::kWriteTransaction);
+    // A file has one writer at a time; a server lets the save begin and holds it at the row.
+    testing::OtherProgram other(*place_);
+    other.Run(file ? testing::kWriteTransaction : "BEGIN; UPDATE procedure_rules SET flag = '0'");
     const Status status = store_->SaveDefinition("NOMINA", "Tobri:TreeApp", "0", rules);
     EXPECT_EQ(status.GetKind(), Fault::Locked);
-    EXPECT_THAT(status.Error(), ::testing::StartsWith("could not start the change: "));
+    EXPECT_THAT(status.Error(), ::testing::StartsWith(file ? "could not start the change: "
+                                                           : "could not set the rules flag: "));
   }
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");
@@ -261,6 +262,8 @@ TEST_F(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHas
   EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "0");
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "2");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreDefinitionTest, testing::kBothEngines, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -1,6 +1,7 @@
 #include "suite/kev55/tests/store_fixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -15,7 +16,10 @@ namespace kev55::testing {
 void FillSample(const std::filesystem::path& file) {
   OpenedStore created = SecurityStore::Create(file);
   ASSERT_TRUE(created.Ok()) << created.Error();
-  SecurityStore& store = *created.Value();
+  FillSample(*created.Value());
+}
+
+void FillSample(SecurityStore& store) {
   const Status steps[] = {
       store.AddCompany({"01", "Vestana Demo S.A.", "900123456-7", "/data/01", "/lib/01"}),
       store.AddCompany({"02", "Otra S.A.", "800000000-1", "", ""}),
@@ -36,6 +40,91 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file) {
   OpenedStore opened = SecurityStore::Open(file);
   EXPECT_TRUE(opened.Ok()) << opened.Error();
   return std::move(opened).Value();
+}
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::File ? "File" : "Server";
+}
+
+void PrintTo(Engine engine, std::ostream* out) {
+  *out << (engine == Engine::File ? "File" : "Server");
+}
+
+StorePlace::StorePlace(Engine engine, const std::filesystem::path& folder)
+    : engine_(engine), file_(folder / "security.db") {
+  if (engine_ != Engine::Server) return;
+  if (const std::optional<test_support::TestServer> server = test_support::FindTestServer()) {
+    schema_.emplace(*server);
+  }
+}
+
+OpenedStore StorePlace::Create() const {
+  return engine_ == Engine::File ? SecurityStore::Create(file_)
+                                 : SecurityStore::CreateOnServer(ConnectionString());
+}
+
+OpenedStore StorePlace::Open() const {
+  return engine_ == Engine::File ? SecurityStore::Open(file_)
+                                 : SecurityStore::OpenOnServer(ConnectionString());
+}
+
+std::string StorePlace::ConnectionString() const {
+  return schema_ ? schema_->ConnectionString() : std::string();
+}
+
+struct OtherProgram::Handle {
+  sqlite3* file = nullptr;
+  PGconn* server = nullptr;
+};
+
+OtherProgram::OtherProgram(const StorePlace& place)
+    : engine_(place.GetEngine()), handle_(std::make_unique<Handle>()) {
+  if (engine_ == Engine::File) {
+    EXPECT_EQ(sqlite3_open_v2(place.File().c_str(), &handle_->file, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+  } else {
+    handle_->server = PQconnectdb(place.ConnectionString().c_str());
+    EXPECT_EQ(PQstatus(handle_->server), CONNECTION_OK) << PQerrorMessage(handle_->server);
+  }
+}
+
+OtherProgram::~OtherProgram() {
+  sqlite3_close(handle_->file);
+  PQfinish(handle_->server);
+}
+
+void OtherProgram::Run(const std::string& sql) {
+  if (engine_ == Engine::File) {
+    EXPECT_EQ(sqlite3_exec(handle_->file, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(handle_->file) << " in " << sql;
+    return;
+  }
+  PGresult* result = PQexec(handle_->server, sql.c_str());
+  const ExecStatusType status = PQresultStatus(result);
+  EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+      << PQresultErrorMessage(result) << " in " << sql;
+  PQclear(result);
+}
+
+void OtherProgram::Save(const std::string& sql) {
+  Run((engine_ == Engine::File ? "BEGIN IMMEDIATE;" : "BEGIN;") + sql + ";COMMIT;");
+}
+
+void SampleStore::Make(Engine engine) {
+  place_.emplace(engine, directory_.Path());
+  if (!place_->Ready()) {
+    if (!::testing::Test::IsSkipped()) FAIL() << "the store's place could not be made";
+    return;
+  }
+  {
+    OpenedStore created = place_->Create();
+    ASSERT_TRUE(created.Ok()) << created.Error();
+    ASSERT_NO_FATAL_FAILURE(FillSample(*created.Value()));
+  }
+  OpenedStore opened = place_->Open();
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  store_ = std::move(opened).Value();
+  store_->SetNotes(notes_.Taker());
 }
 
 void DamageLastPage(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/testing/temp_directory.h"
+#include "platform/testing/test_server.h"
 #include "suite/kev55/security_store.h"
 
 namespace kev55::testing {
@@ -31,8 +32,60 @@ inline constexpr char kClerkPassword[] = "clerk pass";
 // Fails the calling test (fatally) when any step is refused.
 void FillSample(const std::filesystem::path& file);
 
+// Fills an open, empty store with the sample above.
+void FillSample(SecurityStore& store);
+
 // Opens the store, failing the calling test when it is refused.
 std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
+
+// The two engines a store is kept by: a SQLite file, a PostgreSQL server.
+enum class Engine { File, Server };
+
+// "File" or "Server", for the names of a test's engine cases and their descriptions.
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+void PrintTo(Engine engine, std::ostream* out);
+
+// A place for one test's store: a file in the test's folder, or a schema of the test's own on the
+// test command's server (platform/testing/test_server.h).
+class StorePlace {
+ public:
+  // Without a test server the calling test is skipped or failed (FindTestServer) and the place is
+  // not Ready.
+  StorePlace(Engine engine, const std::filesystem::path& folder);
+
+  bool Ready() const { return engine_ == Engine::File || schema_.has_value(); }
+  Engine GetEngine() const { return engine_; }
+  OpenedStore Create() const;
+  OpenedStore Open() const;
+  const std::filesystem::path& File() const { return file_; }
+  // The server's connection string with the test's schema; empty for a file.
+  std::string ConnectionString() const;
+
+ private:
+  Engine engine_;
+  std::filesystem::path file_;
+  std::optional<test_support::TestSchema> schema_;
+};
+
+// Another program's connection to the store at the place, through the engine's own library. Each
+// Run must succeed; a transaction it begins stays open, holding its locks, until the object goes.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const StorePlace& place);
+  ~OtherProgram();
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  // Runs statements without parameters, failing the calling test when they fail.
+  void Run(const std::string& sql);
+  // Runs them in one write transaction, saved at the end.
+  void Save(const std::string& sql);
+
+ private:
+  struct Handle;
+  Engine engine_;
+  std::unique_ptr<Handle> handle_;
+};
 
 // Overwrites the file's last page with garbage, as a failing disk would.
 void DamageLastPage(const std::filesystem::path& file);
@@ -67,8 +120,8 @@ class NoteRecorder {
   std::vector<std::string> notes_;
 };
 
-// A test with the sample store made and open.
-class SampleStoreTest : public ::testing::Test {
+// A test with the sample store made and open, in a SQLite file.
+class SampleFileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FillSample(file_));
@@ -83,5 +136,44 @@ class SampleStoreTest : public ::testing::Test {
   NoteRecorder notes_;
   std::unique_ptr<SecurityStore> store_;
 };
+
+// The sample store made and open on an engine, for the fixtures below.
+class SampleStore {
+ protected:
+  // Fails the calling test (fatally) when the store cannot be made.
+  void Make(Engine engine);
+
+  TempDirectory directory_;
+  CacheFolderScope cache_{directory_.Path() / "cache"};
+  std::optional<StorePlace> place_;
+  NoteRecorder notes_;
+  std::unique_ptr<SecurityStore> store_;
+};
+
+// A test with the sample store made and open, once on each engine: the same answers are asked of
+// both. INSTANTIATE_TEST_SUITE_P(Engines, Fixture, kBothEngines, EngineName).
+class SampleStoreTest : public ::testing::TestWithParam<Engine>, protected SampleStore {
+ protected:
+  void SetUp() override { Make(GetParam()); }
+};
+
+inline const auto kBothEngines = ::testing::Values(Engine::File, Engine::Server);
+
+// A table of cases on the sample store, each case once on each engine:
+// INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Combine(kBothEngines, ::testing::Values(
+// rows...)), EngineAndRowName<Row>), where each row has a `name`.
+template <typename Row>
+class SampleStoreTableTest : public ::testing::TestWithParam<std::tuple<Engine, Row>>,
+                             protected SampleStore {
+ protected:
+  void SetUp() override { Make(std::get<0>(this->GetParam())); }
+  const Row& Case() const { return std::get<1>(this->GetParam()); }
+};
+
+template <typename Row>
+std::string EngineAndRowName(const ::testing::TestParamInfo<std::tuple<Engine, Row>>& info) {
+  return std::string(std::get<1>(info.param).name) +
+         (std::get<0>(info.param) == Engine::File ? "_File" : "_Server");
+}
 
 }  // namespace kev55::testing

@@ -3,12 +3,11 @@
 #include "suite/kev55/store_snapshot.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "suite/kev55/tests/other_connection.h"
 #include "platform/testing/small_stack_thread.h"
 #include "platform/testing/stack_meter.h"
 #include "suite/kev55/tests/store_fixture.h"
@@ -22,29 +21,22 @@ namespace {
 
 // Another program's save of several changes in one transaction.
 constexpr char kOneSave[] =
-    "BEGIN IMMEDIATE;"
     "UPDATE grants SET can_add = 9 WHERE user_name = 'admin';"
     "INSERT INTO grants (user_name, application, procedure_key, procedure, can_add, can_change,"
     " can_delete, view_only) VALUES ('clerk', 'NOMINA', 'TOBRI:FRAME', 'Tobri:Frame', 1, 1, 1, 1);"
     "UPDATE procedure_rules SET flag = '0';"
-    "UPDATE control_rules SET restriction = '2';"
-    "COMMIT;";
+    "UPDATE control_rules SET restriction = '2'";
 
-void SaveElsewhere(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, kOneSave, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
+void SaveElsewhere(const testing::StorePlace& place) { testing::OtherProgram(place).Save(kOneSave); }
 
 using StoreSnapshotTest = testing::SampleStoreTest;
 
-TEST_F(StoreSnapshotTest, ASaveBetweenTwoLookupsIsNotSeenUntilTheNextSnapshot) {
+TEST_P(StoreSnapshotTest, ASaveBetweenTwoLookupsIsNotSeenUntilTheNextSnapshot) {
   {
     const StoreSnapshot snapshot(*store_);
     ASSERT_TRUE(snapshot.HasItsOwnTransaction());
     EXPECT_EQ(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
-    ASSERT_NO_FATAL_FAILURE(SaveElsewhere(file_));
+    ASSERT_NO_FATAL_FAILURE(SaveElsewhere(*place_));
     EXPECT_EQ(store_->RulesFlag("NOMINA", "Tobri:TreeApp"), "0") << "the save is there";
     EXPECT_EQ(snapshot.RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
     EXPECT_EQ(snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");
@@ -59,15 +51,15 @@ TEST_F(StoreSnapshotTest, ASaveBetweenTwoLookupsIsNotSeenUntilTheNextSnapshot) {
 }
 
 // The state is the one of the first lookup, not of the snapshot's making.
-TEST_F(StoreSnapshotTest, ASaveBeforeTheFirstLookupIsSeenWhole) {
+TEST_P(StoreSnapshotTest, ASaveBeforeTheFirstLookupIsSeenWhole) {
   const StoreSnapshot snapshot(*store_);
-  ASSERT_NO_FATAL_FAILURE(SaveElsewhere(file_));
+  ASSERT_NO_FATAL_FAILURE(SaveElsewhere(*place_));
   EXPECT_EQ(snapshot.RulesFlag("NOMINA", "Tobri:TreeApp"), "0");
   EXPECT_EQ(snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "2D");
   EXPECT_EQ(snapshot.Grant("clerk", "NOMINA", "Tobri:Frame"), (Rights{1, 1, 1, 1}));
 }
 
-TEST_F(StoreSnapshotTest, SnapshotsBeyondTheReadersAnswerLookupByLookup) {
+TEST_P(StoreSnapshotTest, SnapshotsBeyondTheReadersAnswerLookupByLookup) {
   std::vector<std::unique_ptr<StoreSnapshot>> snapshots;
   for (int i = 0; i < 6; ++i) snapshots.push_back(std::make_unique<StoreSnapshot>(*store_));
   EXPECT_TRUE(snapshots.front()->HasItsOwnTransaction());
@@ -82,16 +74,19 @@ TEST_F(StoreSnapshotTest, SnapshotsBeyondTheReadersAnswerLookupByLookup) {
   EXPECT_TRUE(StoreSnapshot(*store_).HasItsOwnTransaction()) << "every reader was given back";
 }
 
-TEST_F(StoreSnapshotTest, AnOutOfRangeRightGrantsNothingWithANote) {
-  testing::OtherConnection(file_,
-                           "PRAGMA ignore_check_constraints = ON;"
-                           " UPDATE grants SET can_add = 256 WHERE user_name = 'admin'");
+TEST_P(StoreSnapshotTest, AnOutOfRangeRightGrantsNothingWithANote) {
+  // Past the table's own check, as a damaged page or another program might leave it.
+  testing::OtherProgram(*place_).Run(
+      std::string(GetParam() == testing::Engine::File
+                      ? "PRAGMA ignore_check_constraints = ON;"
+                      : "ALTER TABLE grants DROP CONSTRAINT grants_can_add_check;") +
+      "UPDATE grants SET can_add = 256 WHERE user_name = 'admin'");
   const StoreSnapshot snapshot(*store_);
   EXPECT_FALSE(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"));
   EXPECT_EQ(notes_.Notes(), std::vector<std::string>{"grant refused: stored rights out of range"});
 }
 
-TEST_F(StoreSnapshotTest, FitsAWindowThreadsStack) {
+TEST_P(StoreSnapshotTest, FitsAWindowThreadsStack) {
   constexpr std::size_t kWindowStackBytes = 25000;
   int wrong = -1;
   test_support::SmallStackThread thread(kWindowStackBytes, [&] {
@@ -107,6 +102,8 @@ TEST_F(StoreSnapshotTest, FitsAWindowThreadsStack) {
   EXPECT_LE(use.used_bytes, test_support::AllowedStackUse(kWindowStackBytes));
   EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreSnapshotTest, testing::kBothEngines, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -27,7 +27,7 @@ struct OutOfRange {
   const char* update;
 };
 
-class OutOfRangeRightsTest : public testing::SampleStoreTest,
+class OutOfRangeRightsTest : public testing::SampleFileStoreTest,
                              public ::testing::WithParamInterface<OutOfRange> {};
 
 TEST_P(OutOfRangeRightsTest, GrantNothing) {
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "UPDATE grants SET view_only = 9223372036854775807 WHERE user_name = 'admin'"}),
     test_support::RowName);
 
-class OutOfRangeUserValueTest : public testing::SampleStoreTest,
+class OutOfRangeUserValueTest : public testing::SampleFileStoreTest,
                                 public ::testing::WithParamInterface<OutOfRange> {};
 
 TEST_P(OutOfRangeUserValueTest, RefusesTheLogin) {

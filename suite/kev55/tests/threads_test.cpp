@@ -37,7 +37,7 @@ class ThreadsTest : public testing::SampleStoreTest {
   }
 };
 
-TEST_F(ThreadsTest, EightSmallStackThreadsAtOnceGetTheRightAnswers) {
+TEST_P(ThreadsTest, EightSmallStackThreadsAtOnceGetTheRightAnswers) {
   constexpr int kThreads = 8;
   constexpr int kRounds = 5;
   std::atomic<int> wrong{0};
@@ -55,7 +55,7 @@ TEST_F(ThreadsTest, EightSmallStackThreadsAtOnceGetTheRightAnswers) {
 }
 
 // The security library's windows call these from the window's own thread.
-TEST_F(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
+TEST_P(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
   int wrong = -1;
   std::vector<Status> statuses;
   statuses.reserve(6);
@@ -90,6 +90,8 @@ TEST_F(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
   EXPECT_LE(used, kLookupStackBudget);
   RecordProperty("stack_bytes_used", static_cast<int>(used));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ThreadsTest, testing::kBothEngines, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -20,13 +20,16 @@ struct Problem {
   Kind kind;
   OpenFault fault;
   const char* reason;
+  bool on_server = false;  // the store "host=db dbname=suite" in place of "datos\security.db"
 };
 
 class StoreProblemTextTest : public ::testing::TestWithParam<Problem> {};
 
 TEST_P(StoreProblemTextTest, SaysWhatTheAdministratorHasToMend) {
-  const kev55::StoreProblem problem{GetParam().kind, GetParam().fault, "datos\\security.db",
-                                    "in English"};
+  const kev55::StoreProblem problem{
+      GetParam().kind, GetParam().fault,
+      GetParam().on_server ? "host=db dbname=suite" : "datos\\security.db", "in English",
+      GetParam().on_server};
   EXPECT_EQ(StoreProblemText(problem), std::string(kHeading) + GetParam().reason);
 }
 
@@ -59,7 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"Denied", Kind::Refused, OpenFault::Denied,
                 "No hay permiso para abrir el archivo datos\\security.db."},
         Problem{"Failed", Kind::Refused, OpenFault::Failed,
-                "El archivo datos\\security.db no se pudo abrir."}),
+                "El archivo datos\\security.db no se pudo abrir."},
+        Problem{"ServerUnreachable", Kind::Refused, OpenFault::Unreachable,
+                "No se puede llegar al servidor del almac\xE9n de seguridad (host=db "
+                "dbname=suite).", true},
+        Problem{"ServerDenied", Kind::Refused, OpenFault::Denied,
+                "El servidor (host=db dbname=suite) no da acceso al almac\xE9n de seguridad.", true},
+        Problem{"ServerMissing", Kind::Refused, OpenFault::Missing,
+                "El servidor (host=db dbname=suite) no tiene almac\xE9n de seguridad.", true},
+        Problem{"ServerLocked", Kind::Refused, OpenFault::Locked,
+                "Otro programa tiene bloqueado el almac\xE9n de seguridad del servidor (host=db "
+                "dbname=suite).", true},
+        Problem{"ServerNotAStore", Kind::Refused, OpenFault::NotAStore,
+                "Las tablas del servidor (host=db dbname=suite) no son las de un almac\xE9n de "
+                "seguridad.", true},
+        Problem{"ServerOtherFormat", Kind::Refused, OpenFault::OtherFormat,
+                "El almac\xE9n de seguridad del servidor (host=db dbname=suite) es de un formato "
+                "que este programa no lee.", true},
+        Problem{"ServerFailed", Kind::Refused, OpenFault::Failed,
+                "El almac\xE9n de seguridad del servidor (host=db dbname=suite) no se pudo "
+                "abrir.", true}),
     test_support::RowName);
 
 TEST(StoreProblemText, AFileNameCannotBreakTheMessageIntoLines) {

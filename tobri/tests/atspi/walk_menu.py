@@ -60,7 +60,6 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
-        print("FAIL:", message)
 
 
 def wait_for(find, what):
@@ -71,6 +70,21 @@ def wait_for(find, what):
             return found
         time.sleep(0.2)
     raise SystemExit(f"atspi: gave up waiting for {what}")
+
+
+def settled(checks):
+    """Runs the checks until they pass or the deadline comes: the program exposes a window's
+    controls a moment after the window itself, later still on a loaded machine."""
+    global failures
+    kept = failures
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while True:
+        failures = []
+        checks()
+        if not failures or time.monotonic() >= deadline:
+            break
+        time.sleep(0.2)
+    failures = kept + failures
 
 
 def children(node):
@@ -164,12 +178,18 @@ def main():
         # Qt shows a window inside the frame's area as a frame of its own.
         window = wait_for(lambda: find(app, "frame", "Arbol"), "the tree window named Arbol")
         tree = wait_for(lambda: find(window, "tree", "Opciones"), "the tree named Opciones")
-        frame = next((node for node in children(app) if role(node) == "frame"), None)
-        check(frame is not None and frame.get_name().startswith("Vestana admin"),
-              f"frame not named by its title: {frame.get_name() if frame else None}")
-        if frame is not None:
-            check_frame(frame)
-        check_tree_window(window)
+        frame = None
+
+        def check_both_windows():
+            nonlocal frame
+            frame = next((node for node in children(app) if role(node) == "frame"), None)
+            check(frame is not None and frame.get_name().startswith("Vestana admin"),
+                  f"frame not named by its title: {frame.get_name() if frame else None}")
+            if frame is not None:
+                check_frame(frame)
+            check_tree_window(window)
+
+        settled(check_both_windows)
 
         contracted = wait_for(lambda: tree_rows(tree), "the tree's rows")
         check([(name, level) for name, level, *_ in contracted] == [(s, 1) for s in SECTIONS],
@@ -202,6 +222,8 @@ def main():
             process.kill()
             process.wait()
     if failures:
+        for failure in failures:
+            print("FAIL:", failure)
         print(f"atspi: {len(failures)} failures")
         return 1
     print("atspi: every control found by its visible name, the rows at their levels")

@@ -8,13 +8,11 @@
 #include "suite/kev55/checked_stores.h"
 #include "suite/kev55/password_hash.h"
 #include "suite/kev55/security_store.h"
-#include "suite/kev55/store_connection.h"
-#include "suite/kev55/store_lookup_steps.h"
-#include "suite/kev55/store_readers.h"
+#include "suite/kev55/engine/sqlite_connection.h"
+#include "suite/kev55/engine/sqlite_hardening.h"
 #include "suite/kev55/store_schema.h"
 #include "suite/kev55/store_schema_check.h"
 #include "suite/kev55/store_stamp.h"
-#include "suite/kev55/store_statements.h"
 
 namespace kev55 {
 namespace {
@@ -32,8 +30,7 @@ struct Refusal {
 };
 
 OpenedStore Refused(const fs::path& file, Refusal refusal) {
-  return OpenedStore::Failing::Failed("security store " + file.string() + ": " + refusal.why,
-                                      refusal.fault);
+  return RefusedStore(file.native(), refusal.fault, refusal.why);
 }
 
 // A store in WAL mode is read through the -wal and -shm files beside it, which SQLite makes when
@@ -72,15 +69,15 @@ Refusal Reason(sqlite3* db, int code) {
 
 // The first column of the statement's first row.
 int FirstValue(sqlite3* db, std::string_view sql, std::string& value) {
-  Statement statement = Prepare(db, sql);
+  Statement statement = PrepareOn(db, sql);
   if (!statement) return sqlite3_extended_errcode(db);
   StatementUse use(statement.get());
-  const int result = use.Step();
-  if (result == SQLITE_ROW) {
+  const StepResult result = use.Step();
+  if (result == StepResult::Row) {
     value = use.Text(0);
     return SQLITE_OK;
   }
-  return result == SQLITE_DONE ? SQLITE_CORRUPT : result;
+  return result == StepResult::Done ? SQLITE_CORRUPT : sqlite3_extended_errcode(db);
 }
 
 // The check's findings, on one line and without the banner that names the schema.
@@ -203,10 +200,6 @@ Refusal MakeSchema(const fs::path& file) {
 
 }  // namespace
 
-SecurityStore::SecurityStore(Database db) : db_(std::move(db)) {}
-
-SecurityStore::~SecurityStore() = default;
-
 OpenedStore SecurityStore::Open(const fs::path& file) {
   if (!SodiumReady()) return Refused(file, {OpenFault::Failed, kNoPasswordLibrary});
   std::error_code error;
@@ -228,14 +221,8 @@ OpenedStore SecurityStore::Open(const fs::path& file) {
   if (Refusal refusal = CheckAndSettle(db.get(), file, checked_whole)) {
     return Refused(file, std::move(refusal));
   }
-  std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));
-  store->file_ = file;
-  store->checked_whole_ = checked_whole;
-  if (std::string why = store->PrepareAll(); !why.empty()) {
-    return Refused(file, {OpenFault::AlteredTables, why});
-  }
-  store->readers_ = Readers::Open(file);
-  return store;
+  return Opened(std::make_unique<SqliteConnection>(std::move(db), file), file.native(),
+                checked_whole);
 }
 
 OpenedStore SecurityStore::Create(const fs::path& file) {
@@ -254,68 +241,6 @@ OpenedStore SecurityStore::Create(const fs::path& file) {
   OpenedStore opened = Open(file);
   if (!opened.Ok()) RemoveStoreFiles(file);
   return opened;
-}
-
-std::string SecurityStore::PrepareAll() {
-  auto statements = std::make_unique<Statements>();
-  const struct {
-    Statement* statement;
-    std::string_view sql;
-  } table[] = {
-      {&statements->login,
-       "SELECT u.password_hash, u.user_group, u.timer, u.title_style, u.wallpaper, u.hide_tree,"
-       " c.name, c.nit, c.data_path, c.library_path,"
-       " (SELECT a.version FROM applications AS a WHERE a.code = ?3)"
-       " FROM users AS u"
-       " LEFT JOIN user_companies AS uc ON uc.user_name = u.name AND uc.company = ?2"
-       " LEFT JOIN companies AS c ON c.code = uc.company"
-       " WHERE u.name = ?1"},
-      {&statements->renew_hash,
-       "UPDATE users SET password_hash = ?1 WHERE name = ?2 AND password_hash = ?3"},
-      {&statements->grant, kGrantLookup},
-      {&statements->rules_flag, kRulesFlagLookup},
-      {&statements->control_rule, kControlRuleLookup},
-      {&statements->application_exists, "SELECT 1 FROM applications WHERE code = ?1"},
-      {&statements->set_control_rule,
-       "INSERT INTO control_rules"
-       " (application, procedure_key, procedure, control, user_group, restriction, visibility)"
-       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
-       " ON CONFLICT (application, procedure_key, control, user_group) DO UPDATE SET"
-       " procedure = excluded.procedure, restriction = excluded.restriction,"
-       " visibility = excluded.visibility"},
-      {&statements->procedure_registered,
-       "SELECT 1 FROM procedures WHERE application = ?1 AND procedure_key = ?2"},
-      {&statements->register_procedure,
-       "INSERT INTO procedures (application, procedure_key, procedure, converted, program)"
-       " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO NOTHING"},
-      {&statements->groups,
-       "SELECT user_group FROM users UNION SELECT user_group FROM control_rules ORDER BY 1"},
-      {&statements->grants_of,
-       "SELECT user_name, application, procedure, can_add, can_change, can_delete, view_only"
-       " FROM grants WHERE application = ?1 AND procedure_key = ?2 ORDER BY user_name"},
-      {&statements->control_rules_of,
-       "SELECT application, procedure, control, user_group, restriction, visibility"
-       " FROM control_rules WHERE application = ?1 AND procedure_key = ?2"
-       " ORDER BY user_group, control"},
-      {&statements->set_rules_flag,
-       "INSERT INTO procedure_rules (application, procedure_key, procedure, flag)"
-       " VALUES (?1, ?2, ?3, ?4)"
-       " ON CONFLICT (application, procedure_key) DO UPDATE SET"
-       " procedure = excluded.procedure, flag = excluded.flag"},
-      {&statements->remove_control_rule,
-       "DELETE FROM control_rules"
-       " WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND user_group = ?4"},
-      {&statements->begin, "BEGIN IMMEDIATE"},
-      {&statements->commit, "COMMIT"},
-      {&statements->rollback, "ROLLBACK"},
-  };
-  for (const auto& entry : table) {
-    *entry.statement = Prepare(db_.get(), entry.sql);
-    if (!*entry.statement)
-      return "its tables are not those of a security store (" + LastError(db_.get()) + ")";
-  }
-  statements_ = std::move(statements);
-  return {};
 }
 
 }  // namespace kev55

@@ -1,4 +1,4 @@
-#include "suite/kev55/store_connection.h"
+#include "suite/kev55/engine/sqlite_hardening.h"
 
 namespace kev55 {
 namespace {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace test_support {
+
+// The throwaway PostgreSQL server that the test command starts for the tests that ask for it
+// (scripts/test_server.sh): TOBRI_TEST_SERVER names its folder, whose `conninfo` holds the
+// connection string, and PGPASSFILE names the password file that lets the tests in.
+class TestServer {
+ public:
+  // Reads the connection string of the server in `folder`; throws std::runtime_error when the
+  // folder holds none.
+  explicit TestServer(std::filesystem::path folder);
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  // libpq's connection string of the server, without any password.
+  const std::string& ConnectionString() const { return connection_string_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string connection_string_;
+};
+
+// The server the environment names. Without one, a test run by hand is skipped, and one that the
+// test command runs (which sets TOBRI_TEST_SERVER_REQUIRED) fails, each with a message that says
+// why; the answer is then empty and the caller returns. For a test's body or its fixture's SetUp.
+std::optional<TestServer> FindTestServer();
+
+// A fresh, empty schema on the server for one test, so that the tables it makes are not seen by
+// the tests beside it. It is dropped with everything in it when it goes; the test's own connections
+// must be closed by then, since the drop waits for their locks.
+class TestSchema {
+ public:
+  // Throws std::runtime_error when the server refuses it.
+  explicit TestSchema(const TestServer& server);
+  ~TestSchema();
+  TestSchema(const TestSchema&) = delete;
+  TestSchema& operator=(const TestSchema&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // The server's connection string with this schema as the search path.
+  const std::string& ConnectionString() const { return connection_string_; }
+
+ private:
+  TestServer server_;
+  std::string name_;
+  std::string connection_string_;
+};
+
+}  // namespace test_support

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "suite/kev55/engine/statement.h"
+#include "suite/kev55/store_types.h"
+
+namespace kev55 {
+
+// One connection to a security store, whatever engine keeps it: the embedded SQLite file
+// (sqlite_connection.h) or a PostgreSQL server (server_connection.h). The store's lookups and
+// writes are the same SQL on both, with numbered parameters (?1, ?2, ...); what differs between
+// the engines is behind this interface. One thread at a time.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+
+  // Null when the engine refuses the SQL; LastError then says why.
+  virtual Statement Prepare(std::string_view sql) = 0;
+
+  // What went wrong with the connection's last failed call: in words, as a fault a person can act
+  // on, and whether it was a key that exists already.
+  virtual std::string LastError() const = 0;
+  virtual Fault LastFault() const = 0;
+  virtual bool LastWasDuplicate() const = 0;
+
+  // True when the store can be read but not written through this connection.
+  virtual bool IsReadOnly() const = 0;
+  // The rows that the last statement run changed.
+  virtual long long ChangedRows() const = 0;
+
+  // The SQL that begins a transaction that will write, one that only reads and sees one state of
+  // the store from its first read to its end; both end with COMMIT or ROLLBACK.
+  virtual std::string_view BeginWrite() const = 0;
+  virtual std::string_view BeginRead() const = 0;
+
+  // A connection of its own to the same store that only reads, or null when none can be made.
+  virtual std::unique_ptr<Connection> OpenReader() const = 0;
+
+  // The engine's own check of everything the store holds, for an administrator: `findings` gets
+  // what it found wrong. Failed when the check could not run.
+  virtual Status CheckWhole(std::vector<std::string>& findings) = 0;
+};
+
+}  // namespace kev55

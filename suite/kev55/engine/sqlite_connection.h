@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+
+#include "suite/kev55/engine/connection.h"
+#include "suite/kev55/engine/sqlite_handles.h"
+
+namespace kev55 {
+
+// A connection to a store kept in a SQLite file, already opened, hardened (sqlite_hardening.h)
+// and found to be a sound store of this program.
+class SqliteConnection final : public Connection {
+ public:
+  SqliteConnection(Database db, std::filesystem::path file);
+
+  Statement Prepare(std::string_view sql) override;
+  std::string LastError() const override;
+  Fault LastFault() const override;
+  bool LastWasDuplicate() const override;
+  bool IsReadOnly() const override;
+  long long ChangedRows() const override;
+  std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
+  // Deferred: the state it sees is fixed by its first read.
+  std::string_view BeginRead() const override { return "BEGIN"; }
+  std::unique_ptr<Connection> OpenReader() const override;
+  // SQLite's full integrity check of every page and index. Saved changes are first moved from the
+  // -wal file into the store, when nothing holds them, and a store found sound is recorded as
+  // checked (checked_stores.h), so that the stamp recorded is the one the next opening meets.
+  Status CheckWhole(std::vector<std::string>& findings) override;
+
+ private:
+  Database db_;
+  std::filesystem::path file_;
+};
+
+}  // namespace kev55

@@ -1,0 +1,24 @@
+#include "suite/kev55/engine/statement.h"
+
+namespace kev55 {
+
+StatementUse& StatementUse::Bind(std::string_view text) {
+  if (!bind_refused_) bind_refused_ = !statement_->Bind(next_parameter_, text);
+  ++next_parameter_;
+  return *this;
+}
+
+StatementUse& StatementUse::Bind(long long number) {
+  if (!bind_refused_) bind_refused_ = !statement_->Bind(next_parameter_, number);
+  ++next_parameter_;
+  return *this;
+}
+
+StepResult StatementUse::Step() {
+  if (bind_refused_ || next_parameter_ - 1 != statement_->ParameterCount()) {
+    return StepResult::Failed;
+  }
+  return statement_->Step();
+}
+
+}  // namespace kev55

@@ -1,0 +1,228 @@
+// What only a store on a server meets: a server that cannot be reached or that wants a password, a
+// schema that holds something else, a session that may only read, a connection that the server
+// ends in the middle of a window's opening.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/testing/table_rows.h"
+#include "platform/testing/test_server.h"
+#include "suite/kev55/engine/server_connection.h"
+#include "suite/kev55/security_store.h"
+#include "suite/kev55/store_snapshot.h"
+#include "suite/kev55/tests/store_fixture.h"
+
+namespace kev55 {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using test_support::PrintTo;
+
+// A schema of the test's own on the test server, and another program's connection to it.
+class ServerStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    place_.emplace(testing::Engine::Server, directory_.Path());
+    if (!place_->Ready() && !IsSkipped()) FAIL() << "no test server";
+  }
+
+  void MakeSampleStore() {
+    OpenedStore created = place_->Create();
+    ASSERT_TRUE(created.Ok()) << created.Error();
+    ASSERT_NO_FATAL_FAILURE(testing::FillSample(*created.Value()));
+  }
+
+  // The schema's connection string with more settings; later ones replace earlier ones.
+  std::string With(const std::string& more) const {
+    return place_->ConnectionString() + " " + more;
+  }
+
+  test_support::TempDirectory directory_;
+  std::optional<testing::StorePlace> place_;
+};
+
+struct UnopenableSchema {
+  const char* name;
+  bool sample_store;  // the sample store is made first
+  const char* change;
+  OpenFault fault;
+  const char* why;
+};
+
+class UnopenableSchemaTest : public ServerStoreTest,
+                             public ::testing::WithParamInterface<UnopenableSchema> {};
+
+TEST_P(UnopenableSchemaTest, IsRefusedWithItsReason) {
+  const UnopenableSchema& row = GetParam();
+  if (row.sample_store) {
+    ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  }
+  if (*row.change != '\0') {
+    testing::OtherProgram(*place_).Run(row.change);
+  }
+  const OpenedStore opened = place_->Open();
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), row.fault);
+  EXPECT_THAT(opened.Error(), HasSubstr(row.why));
+  EXPECT_THAT(opened.Error(), HasSubstr("security store on the server '"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, UnopenableSchemaTest,
+    ::testing::Values(
+        UnopenableSchema{"EmptySchema", false, "", OpenFault::Missing,
+                         "its schema holds no security store"},
+        UnopenableSchema{"AnotherProgramsTables", false, "CREATE TABLE invoices (n integer)",
+                         OpenFault::NotAStore, "it is not a security store"},
+        UnopenableSchema{"AnotherProgramsMark", true, "UPDATE store_format SET application_id = 7",
+                         OpenFault::NotAStore, "it is not a security store"},
+        UnopenableSchema{"TwoMarks", true, "INSERT INTO store_format SELECT * FROM store_format",
+                         OpenFault::NotAStore, "it is not a security store"},
+        UnopenableSchema{"LaterFormat", true, "UPDATE store_format SET version = 3",
+                         OpenFault::OtherFormat,
+                         "it is a security store of format 3, this program reads format 2"},
+        UnopenableSchema{"AddedColumn", true, "ALTER TABLE users ADD COLUMN note text",
+                         OpenFault::AlteredTables, "its tables are not those of a security store"},
+        UnopenableSchema{"ChangedType", true, "ALTER TABLE users ALTER COLUMN timer TYPE integer",
+                         OpenFault::AlteredTables, "its tables are not those of a security store"},
+        UnopenableSchema{"DroppedTable", true, "DROP TABLE procedures", OpenFault::AlteredTables,
+                         "its tables are not those of a security store"},
+        UnopenableSchema{"Trigger", true,
+                         "CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS"
+                         " $$BEGIN RETURN NEW; END$$;"
+                         "CREATE TRIGGER keep BEFORE UPDATE ON users FOR EACH ROW"
+                         " EXECUTE FUNCTION keep()",
+                         OpenFault::AlteredTables, "its tables are not those of a security store"},
+        UnopenableSchema{"Rule", true, "CREATE RULE quiet AS ON DELETE TO grants DO INSTEAD NOTHING",
+                         OpenFault::AlteredTables, "its tables are not those of a security store"}),
+    test_support::RowName);
+
+struct RefusedConnection {
+  const char* name;
+  const char* more;  // added to the schema's connection string; "" for a server that is not there
+  OpenFault fault;
+  const char* why;
+};
+
+class RefusedConnectionTest : public ServerStoreTest,
+                              public ::testing::WithParamInterface<RefusedConnection> {};
+
+TEST_P(RefusedConnectionTest, IsRefusedWithItsReasonAndNoSecret) {
+  const RefusedConnection& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string connection =
+      *row.more != '\0' ? With(row.more) : "host=" + directory_.Path().string() + " port=1";
+  const OpenedStore opened = SecurityStore::OpenOnServer(connection);
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), row.fault);
+  EXPECT_THAT(opened.Error(), HasSubstr(row.why));
+  EXPECT_THAT(opened.Error(), Not(HasSubstr("n0t-for-eyes")));
+  EXPECT_THAT(ConnectionStringShown(connection), Not(HasSubstr("n0t-for-eyes")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, RefusedConnectionTest,
+    ::testing::Values(
+        RefusedConnection{"PasswordInTheString", "password=n0t-for-eyes", OpenFault::Denied,
+                          "holds a password, which belongs in ~/.pgpass"},
+        RefusedConnection{"NoPasswordFile", "passfile=/dev/null", OpenFault::Denied,
+                          "asks for a password that neither ~/.pgpass nor PGPASSFILE gives"},
+        RefusedConnection{"UnreadableString", "port='n0t-for-eyes", OpenFault::Failed,
+                          "its connection string cannot be read"},
+        RefusedConnection{"NoServerThere", "", OpenFault::Unreachable,
+                          "the server cannot be reached"}),
+    test_support::RowName);
+
+TEST_F(ServerStoreTest, APasswordInAUriIsRefusedAndShownHidden) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string uri = "postgresql://someone:n0t-for-eyes@localhost/suite";
+  const OpenedStore opened = SecurityStore::OpenOnServer(uri);
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), OpenFault::Denied);
+  EXPECT_THAT(opened.Error(), Not(HasSubstr("n0t-for-eyes")));
+  EXPECT_THAT(ConnectionStringShown(uri), HasSubstr("password=***"));
+}
+
+// An administrator's change of the tables holds them whole; an opening waits a moment for it.
+TEST_F(ServerStoreTest, AStoreWhoseTablesAnotherSessionHoldsIsRefusedAsLocked) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  {
+    testing::OtherProgram holder(*place_);
+    holder.Run("BEGIN; LOCK TABLE store_format IN ACCESS EXCLUSIVE MODE");
+    const OpenedStore opened = place_->Open();
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.GetKind(), OpenFault::Locked);
+    EXPECT_THAT(opened.Error(), HasSubstr("it is locked by another program"));
+  }
+  EXPECT_TRUE(place_->Open().Ok()) << "it opens once the lock is gone";
+}
+
+TEST_F(ServerStoreTest, ASchemaThatHoldsTablesIsNotMadeAStore) {
+  testing::OtherProgram(*place_).Run("CREATE TABLE invoices (n integer)");
+  const OpenedStore created = place_->Create();
+  ASSERT_FALSE(created.Ok());
+  EXPECT_THAT(created.Error(), HasSubstr("its schema holds tables already"));
+  const OpenedStore opened = place_->Open();
+  EXPECT_EQ(opened.GetKind(), OpenFault::NotAStore) << "the schema was left as it was";
+}
+
+// A clerk's workstation may be given a role that only reads: it logs in and looks up as any other,
+// and its writes are refused as a read-only file's are.
+TEST_F(ServerStoreTest, ASessionThatMayOnlyReadLooksUpAndWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string schema = place_->ConnectionString().substr(
+      place_->ConnectionString().rfind("search_path=") + std::string("search_path=").size());
+  const std::string name = schema.substr(0, schema.find('\''));
+  testing::OtherProgram(*place_).Run("CREATE ROLE " + name + "_reader; GRANT USAGE ON SCHEMA " +
+                                     name + " TO " + name + "_reader; GRANT SELECT ON ALL TABLES" +
+                                     " IN SCHEMA " + name + " TO " + name + "_reader");
+  {
+    OpenedStore opened = SecurityStore::OpenOnServer(
+        With("options='-c search_path=" + name + " -c role=" + name + "_reader'"));
+    ASSERT_TRUE(opened.Ok()) << opened.Error();
+    SecurityStore& store = *opened.Value();
+    EXPECT_TRUE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+    EXPECT_EQ(store.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
+    EXPECT_EQ(StoreSnapshot(store).ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"),
+              "1D");
+    const Status written = store.SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1});
+    EXPECT_EQ(written.GetKind(), Fault::ReadOnly) << written.Error();
+    EXPECT_FALSE(store.Grant("clerk", "NOMINA", "Tobri:Frame"));
+  }
+  testing::OtherProgram(*place_).Run("DROP OWNED BY " + name + "_reader; DROP ROLE " + name +
+                                     "_reader");
+}
+
+// The server going away in the middle of a window's opening: from then on every lookup answers as
+// if nothing were granted, and nothing breaks.
+TEST_F(ServerStoreTest, AConnectionEndedByTheServerGrantsNothingFromThenOn) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string tag = "tobri_lost_" + std::to_string(::getpid());
+  OpenedStore opened = SecurityStore::OpenOnServer(With("application_name=" + tag));
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  SecurityStore& store = *opened.Value();
+  {
+    const StoreSnapshot snapshot(store);
+    ASSERT_TRUE(snapshot.HasItsOwnTransaction());
+    EXPECT_EQ(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
+    testing::OtherProgram(*place_).Run(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + tag +
+        "'");
+    EXPECT_FALSE(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"));
+    EXPECT_EQ(snapshot.RulesFlag("NOMINA", "Tobri:TreeApp"), "");
+    EXPECT_EQ(snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
+  }
+  EXPECT_FALSE(StoreSnapshot(store).Grant("admin", "NOMINA", "Tobri:Frame"));
+  EXPECT_FALSE(store.Grant("admin", "NOMINA", "Tobri:Frame"));
+  EXPECT_FALSE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+  const Status written = store.SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1});
+  EXPECT_FALSE(written.Ok());
+  EXPECT_THAT(written.Error(), HasSubstr("the server cannot be reached"));
+}
+
+}  // namespace
+}  // namespace kev55
