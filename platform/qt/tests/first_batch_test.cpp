@@ -8,6 +8,7 @@
 #include <QObject>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,8 @@ struct FirstBatchCase {
   bool settled;  // the display settles the frame's first batch, during which the child is published
   bool child_with_frame;
 };
+
+void PrintTo(const FirstBatchCase& batch, std::ostream* out) { *out << batch.name; }
 
 class FirstBatchTest : public ::testing::TestWithParam<FirstBatchCase> {};
 
