@@ -1,8 +1,10 @@
 // Makes a working directory like the demo's (its users, company, application, grants and rules),
 // except that the password hashes have the test-only cost, so that a start-up measured in it shows
-// what the program costs without the hash.
+// what the program costs without the hash. With --server the store is made on a PostgreSQL server
+// instead, in the current schema (an empty one) of the session that the libpq connection string
+// names, and TOBRI.INI names the server; the string holds no password (PGPASSFILE gives it).
 //
-//   menu_bench_cheap_store <dir>
+//   menu_bench_cheap_store <dir> [--server <connection string>]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,8 +56,9 @@ bool Fill(kev55::SecurityStore& store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: menu_bench_cheap_store <dir>\n");
+  const bool on_server = argc == 4 && std::string_view(argv[2]) == "--server";
+  if (argc != 2 && !on_server) {
+    std::fprintf(stderr, "usage: menu_bench_cheap_store <dir> [--server <connection string>]\n");
     return 2;
   }
   const std::filesystem::path directory = argv[1];
@@ -64,14 +67,26 @@ int main(int argc, char** argv) {
   for (const char* leftover : {"security.db", "security.db-wal", "security.db-shm"}) {
     std::filesystem::remove(directory / leftover, error);
   }
+  const std::string server = on_server ? argv[3] : "";
   {
-    kev55::OpenedStore opened = kev55::SecurityStore::Create(directory / "security.db");
+    kev55::OpenedStore opened = on_server ? kev55::SecurityStore::CreateOnServer(server)
+                                          : kev55::SecurityStore::Create(directory / "security.db");
     if (!opened.Ok()) {
       std::fprintf(stderr, "menu_bench_cheap_store: %s\n", opened.Error().c_str());
       return 1;
     }
     if (!Fill(*opened.Value())) return 1;
   }
-  std::ofstream(directory / "TOBRI.INI") << "[KEV55]\nStore=security.db\n";
+  std::ofstream ini(directory / "TOBRI.INI");
+  if (on_server) {
+    ini << "[KEV55]\nServer=" << server << "\n";
+  } else {
+    ini << "[KEV55]\nStore=security.db\n";
+  }
+  if (!ini.flush()) {
+    std::fprintf(stderr, "menu_bench_cheap_store: cannot write %s\n",
+                 (directory / "TOBRI.INI").c_str());
+    return 1;
+  }
   return 0;
 }

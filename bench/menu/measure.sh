@@ -10,6 +10,10 @@
 # programs rotates, as a shared machine's load drifts; medians are over every run. Peak resident
 # memory is the median of 31 runs under GNU time; steady memory is the resident size of a menu left
 # running, read once it has stopped changing.
+# The cheap store is also made on a PostgreSQL server (over its Unix socket), in a schema of its own:
+# on the server that TOBRI_TEST_SERVER names (a folder of scripts/test_server.sh), or on one this
+# script starts and stops, whatever happens; the menu on that store and on the cheap file store are
+# measured in the same rounds, their order alternating, and the ratio printed.
 # Usage: bench/menu/measure.sh [build directory, default build]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -18,7 +22,21 @@ rounds=${ROUNDS:-8}
 runs=${RUNS:-30}
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+server_script="$here/../../scripts/test_server.sh"
+server=${TOBRI_TEST_SERVER:-}
+own_server=0
+schema="menu_bench_$$"
+finish() {
+  if ((own_server)); then
+    bash "$server_script" stop "$server" >&2 || true
+  elif [[ -n "$server" ]]; then
+    psql -X -q "$(cat "$server/conninfo")" -c "SET client_min_messages = warning" \
+      -c "DROP SCHEMA IF EXISTS $schema CASCADE" >&2 || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM HUP
 
 tobri="$build/bin/tobri"
 bare="$build/bench/qt_bare_first_paint"
@@ -27,15 +45,15 @@ login=(admin admin 1 ADM 01 NOMINA)
 bash "$here/../../suite/admin/make-demo-store.sh" "$work/demo" "$build/bin/tobri-admin" >/dev/null
 "$build/bench/menu_bench_cheap_store" "$work/cheap"
 
-runner=()
+as_user=()
 results="$work/results"
 mkdir -p "$results"
 if ((EUID == 0)); then
-  runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  chmod 755 "$work"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  chmod 0755 "$work"
   chown -R nobody:nogroup "$work/demo" "$work/cheap" "$results"
 fi
-as_runner() { "${runner[@]}" "$@"; }
+as_runner() { "${as_user[@]}" "$@"; }
 chmod a-w "$work/cheap/security.db"
 
 stored_hash() {  # store, user
@@ -43,6 +61,17 @@ stored_hash() {  # store, user
 store = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
 print(store.execute("SELECT password_hash FROM users WHERE name = ?", (sys.argv[2],)).fetchone()[0])' "$1" "$2"
 }
+
+if [[ -z "$server" ]]; then
+  server="$work/server"
+  own_server=1
+  bash "$server_script" start "$server" >&2
+  export PGPASSFILE="$server/pgpass"
+else
+  export PGPASSFILE="${PGPASSFILE:-$server/pgpass}"
+fi
+psql -X -q -v ON_ERROR_STOP=1 "$(cat "$server/conninfo")" -c "SET client_min_messages = warning" \
+  -c "DROP SCHEMA IF EXISTS $schema CASCADE" -c "CREATE SCHEMA $schema"
 
 echo "password check alone (Google Benchmark, median of 15 repetitions):"
 "$build/bench/menu_hash_bench" 2>/dev/null | grep _median
@@ -76,6 +105,52 @@ print(f"{store} store: menu {menu:7.2f} ms, bare {bare:6.2f} ms, hash alone {has
 PY
 done
 
+# The cheap store on the server against the same store in its file, in the same rounds. A login
+# renews a hash below today's cost in a store that can be written, which would put the interactive
+# hash back into every start after the first; so both stores are read-only, as a store that holds
+# only hashes of today's cost is to the login: the file is not writable by the menu's user (root
+# writes any file, so as root the menu runs as nobody), and the server's sessions are read-only.
+# Both run through env, which changes to each one's working directory.
+"$build/bench/menu_bench_cheap_store" "$work/on-file"
+chmod 0444 "$work/on-file/security.db"
+"$build/bench/menu_bench_cheap_store" "$work/on-server" --server \
+  "$(cat "$server/conninfo") options='-c search_path=$schema'"
+printf "[KEV55]\nServer=%s options='-c search_path=%s -c default_transaction_read_only=on'\n" \
+  "$(cat "$server/conninfo")" "$schema" >"$work/on-server/TOBRI.INI"
+cp "$PGPASSFILE" "$work/on-server/pgpass"
+for store in on-file on-server; do mkdir -p "$work/$store/config" "$work/$store/cache"; done
+if ((EUID == 0)); then
+  chown -R nobody: "$work/on-server" "$work/on-file/config" "$work/on-file/cache"
+  chown nobody: "$work/on-file"
+fi
+menu_in() {
+  echo "${as_user[*]} env -C $work/$1 XDG_CONFIG_HOME=$work/$1/config XDG_CACHE_HOME=$work/$1/cache" \
+    "PGPASSFILE=$work/on-server/pgpass TOBRI_QUIT_ON_FIRST_PAINT=1 $tobri ${login[*]}"
+}
+for store in on-file on-server; do
+  # shellcheck disable=SC2046
+  if ! $(menu_in "$store") >/dev/null; then
+    echo "the menu does not start on the read-only store in $work/$store" >&2
+    exit 1
+  fi
+done
+for round in $(seq 1 "$rounds"); do
+  order=("$(menu_in on-server)" "$(menu_in on-file)")
+  if ((round % 2 == 0)); then order=("${order[1]}" "${order[0]}"); fi
+  hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/server-round$round.json" "${order[@]}" >/dev/null 2>&1
+done
+python3 - "$work"/server-round*.json <<'PY'
+import json, statistics, sys
+times = {}
+for path in sys.argv[1:]:
+    for result in json.load(open(path))["results"]:
+        name = "server" if "/on-server " in result["command"] else "file"
+        times.setdefault(name, []).extend(result["times"])
+server, file = (statistics.median(times[n]) * 1000 for n in ("server", "file"))
+print(f"read-only cheap store on the server: menu median {server:7.2f} ms, on the file {file:7.2f} ms"
+      f" over {len(times['server'])} runs each, ratio {server / file:.3f}, difference {server - file:+.2f} ms")
+PY
+
 # The floor that no overlap can lower: the program pointed at a local X display that does not answer
 # ends once its libraries are loaded and initialised, before thread 1 starts.
 free_display=97
@@ -83,7 +158,7 @@ while [[ -e /tmp/.X11-unix/X$free_display ]]; do free_display=$((free_display + 
 (
   cd "$work/cheap"
   env -u QT_QPA_PLATFORM DISPLAY=":$free_display" XDG_CONFIG_HOME="$work/cheap/config" \
-    XDG_CACHE_HOME="$work/cheap/cache" "${runner[@]}" hyperfine -N --warmup 5 --runs 100 \
+    XDG_CACHE_HOME="$work/cheap/cache" "${as_user[@]}" hyperfine -N --warmup 5 --runs 100 \
     --export-json "$results/load.json" "$tobri ${login[*]}" >/dev/null 2>&1
 )
 python3 -c 'import json, statistics, sys
@@ -106,7 +181,7 @@ peak "menu (cheap store)" "$work/cheap" "$tobri" "${login[@]}"
 
 # The menu left running: its resident size once five readings 100 ms apart agree.
 (cd "$work/demo" && XDG_CONFIG_HOME="$work/demo/config" XDG_CACHE_HOME="$work/demo/cache" \
-  exec "${runner[@]}" "$tobri" "${login[@]}" >/dev/null 2>&1) &
+  exec "${as_user[@]}" "$tobri" "${login[@]}" >/dev/null 2>&1) &
 menu_pid=$!
 last=0 same=0
 while ((same < 5)); do

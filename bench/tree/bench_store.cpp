@@ -57,14 +57,25 @@ std::string StoreDirectory::Make() {
   fs::current_path(directory_.Path(), error);
   if (error) return "cannot work in " + directory_.Path().string() + ": " + error.message();
   setenv("XDG_CACHE_HOME", (directory_.Path() / "cache").c_str(), 1);
-  if (!(std::ofstream("TOBRI.INI") << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
+  if (!(std::ofstream(kFileIni) << "[KEV55]\nStore=security.db\n")) return "cannot write TOBRI.INI";
   kev55::OpenedStore opened = kev55::SecurityStore::Create(directory_.Path() / "security.db");
   if (!opened.Ok()) return opened.Error();
   return FillStore(*opened.Value());
 }
 
-std::string OpenSecurityLibrary() {
-  tobri::Ini().Init("TOBRI.INI", 0, 0);
+std::string StoreDirectory::AddServerStore(const std::string& connection_string) {
+  kev55::OpenedStore opened = kev55::SecurityStore::CreateOnServer(connection_string);
+  if (!opened.Ok()) return opened.Error();
+  if (std::string problem = FillStore(*opened.Value()); !problem.empty()) return problem;
+  if (!(std::ofstream(directory_.Path() / kServerIni)
+        << "[KEV55]\nServer=" << connection_string << "\n")) {
+    return std::string("cannot write ") + kServerIni;
+  }
+  return {};
+}
+
+std::string OpenSecurityLibrary(const char* ini) {
+  tobri::Ini().Init(ini, 0, 0);
   kev55::Init(tobri::Errors(), tobri::Ini());
   if (kev55::Store() == nullptr) return "the security library did not open the store";
   if (kev55::LEERSPR(std::string(kApplication), std::string(kTreeProcedure)) != "1") {

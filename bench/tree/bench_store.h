@@ -23,6 +23,11 @@ inline constexpr std::array<std::string_view, 14> kCatalogueProcedures = {
 inline constexpr std::string_view kUser = "admin";
 inline constexpr std::string_view kApplication = "NOMINA";
 
+// The INI files of StoreDirectory: the program's own, which names the file, and one that names the
+// same store on a server once AddServerStore has made it.
+inline constexpr char kFileIni[] = "TOBRI.INI";
+inline constexpr char kServerIni[] = "SERVER.INI";
+
 // Makes a fresh temporary directory with TOBRI.INI ("[KEV55]\nStore=security.db\n") and the store,
 // in which "admin" may run the tree window and every option of the catalogue, and the tree window's
 // rules flag is on, so that the catalogue filters its rows. The process works in that directory
@@ -38,6 +43,11 @@ class StoreDirectory {
   // Empty when the directory and its store are ready; otherwise why not.
   const std::string& Error() const { return error_; }
 
+  // Makes the same store on a server, in the current schema of the session that the connection
+  // string names (an empty one), and kServerIni ("[KEV55]\nServer=<connection string>\n").
+  // Empty when both are made; otherwise why not.
+  std::string AddServerStore(const std::string& connection_string);
+
  private:
   std::string Make();
 
@@ -46,8 +56,8 @@ class StoreDirectory {
   std::string error_;
 };
 
-// Reads TOBRI.INI and opens the store through the security library, as the program's entry does on
-// thread 1. Empty when the store is open and the tree window's rules flag reads "1".
-std::string OpenSecurityLibrary();
+// Reads the INI file and opens the store it names through the security library, as the program's
+// entry does on thread 1. Empty when the store is open and the tree window's rules flag reads "1".
+std::string OpenSecurityLibrary(const char* ini = kFileIni);
 
 }  // namespace bench::tree

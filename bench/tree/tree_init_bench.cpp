@@ -5,51 +5,41 @@
 // wake-ups cost by themselves.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstddef>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bench/paired_samples.h"
 #include "bench/tree/bench_store.h"
+#include "bench/tree/tree_opening.h"
 #include "bench/waiting_window.h"
-#include "platform/runtime/core/event.h"
 #include "platform/runtime/core/runtime.h"
 #include "platform/runtime/headless/headless_display.h"
 #include "platform/runtime/window/window.h"
-#include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
-#include "tobri/tree/tree_app.h"
-#include "tobri/windows/protocol.h"
 
 namespace bench::tree {
 namespace {
 
-using tobri::kProcedureStack;
-using tobri::kTreeProcedure;
 constexpr int kOpened = 1;
-constexpr std::size_t kCatalogueRows = kCatalogueProcedures.size() + 1;  // and the separator
-constexpr auto kEndDeadline = std::chrono::seconds(5);
-
-using Clock = std::chrono::steady_clock;
 
 // Every opening's time and its two parts: from just before the start until the procedure's first
 // instruction on its new thread, and from there until thread 1 has taken the notification. Reported
 // as medians, which a rare late wake-up of a thread does not move, and the total's 90th percentile,
 // which shows how often one does.
 struct Openings {
-  // Written by the started thread before it can notify, read by thread 1 after the notification.
-  std::atomic<Clock::rep> entered{0};
   std::vector<double> total;
   std::vector<double> until_entry;
   std::vector<double> entry_until_notified;
 
   explicit Openings(benchmark::IterationCount expected) {
     for (auto* times : {&total, &until_entry, &entry_until_notified}) times->reserve(expected);
+  }
+
+  void Add(const TimedOpening& opening) {
+    total.push_back(opening.Seconds());
+    until_entry.push_back(std::chrono::duration<double>(opening.entry - opening.begin).count());
+    entry_until_notified.push_back(
+        std::chrono::duration<double>(opening.end - opening.entry).count());
   }
 
   void Report(benchmark::State& state) {
@@ -59,49 +49,6 @@ struct Openings {
     state.counters["entry_until_notified_us"] = QuantileMicroseconds(entry_until_notified, 0.5);
   }
 };
-
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
-
-// Starts the procedure and waits on the host's queue for its notification 1. The iteration's time
-// runs from just before the start to the notification taken. Answers the started thread, or 0 when
-// the notification did not come from it.
-rt::ThreadNumber StartUntilOpened(benchmark::State& state, rt::Window& host, std::string_view procedure,
-                                  void (*body)(), Openings& openings) {
-  const Clock::time_point begin = Clock::now();
-  const rt::ThreadNumber thread = rt::Start(
-      procedure,
-      [&entered = openings.entered, body] {
-        entered.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
-        body();
-      },
-      kProcedureStack);
-  const auto notified = thread == 0 ? std::nullopt : WaitForNotification(host);
-  const Clock::time_point end = Clock::now();
-  state.SetIterationTime(Seconds(end - begin));
-  if (!notified || notified->code != kOpened || notified->thread != thread) return 0;
-  const Clock::time_point entry{Clock::duration(openings.entered.load(std::memory_order_acquire))};
-  openings.total.push_back(Seconds(end - begin));
-  openings.until_entry.push_back(Seconds(entry - begin));
-  openings.entry_until_notified.push_back(Seconds(end - entry));
-  return thread;
-}
-
-// Waits until every started thread has ended, so that no iteration overlaps the end of the one before.
-bool WaitForTheEnd() {
-  const auto deadline = Clock::now() + kEndDeadline;
-  while (rt::Runtime::Current()->RunningThreads() != 0) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
-bool ShowsEveryRow(const rt::HeadlessDisplay& display) {
-  const auto window = display.FindWindow(kTreeProcedure);
-  const rt::SnapshotPtr shown = window ? display.Snapshot(*window) : nullptr;
-  const rt::ControlSnapshot* list = shown ? shown->Control(tobri::kList1) : nullptr;
-  return list != nullptr && list->rows.size() == kCatalogueRows;
-}
 
 void BM_TreeInitUntilNotification(benchmark::State& state) {
   StoreDirectory directory;
@@ -123,22 +70,14 @@ void BM_TreeInitUntilNotification(benchmark::State& state) {
 
   Openings openings(state.max_iterations);
   for (auto _ : state) {
-    // Init checks the tree window itself, which leaves its name here; each opening starts from none.
-    kev::PROCESO.Set("");
-    const rt::ThreadNumber tree =
-        StartUntilOpened(state, host, kTreeProcedure, &tobri::TreeApp, openings);
-    if (tree == 0) {
-      state.SkipWithError("the tree window did not send notification 1");
+    TimedOpening opening;
+    const std::string error = OpenTreeOnce(host, display, opening);
+    state.SetIterationTime(opening.Seconds());
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
       break;
     }
-    if (!ShowsEveryRow(display)) {
-      state.SkipWithError("the tree window does not show every option of the catalogue");
-      break;
-    }
-    if (!rt::Post(rt::event::CloseDown, 0, tree) || !WaitForTheEnd()) {
-      state.SkipWithError("the tree window's thread did not end");
-      break;
-    }
+    openings.Add(opening);
   }
   openings.Report(state);
   host.Close();
@@ -154,7 +93,9 @@ void BM_BareProcedureUntilNotification(benchmark::State& state) {
   host.Open();
   Openings openings(state.max_iterations);
   for (auto _ : state) {
-    if (StartUntilOpened(state, host, "Bench:Bare", &NotifyOpened, openings) == 0) {
+    const TimedOpening opening = StartUntilOpened(host, "Bench:Bare", &NotifyOpened);
+    state.SetIterationTime(opening.Seconds());
+    if (opening.thread == 0) {
       state.SkipWithError("the bare procedure did not send notification 1");
       break;
     }
@@ -162,6 +103,7 @@ void BM_BareProcedureUntilNotification(benchmark::State& state) {
       state.SkipWithError("the bare procedure's thread did not end");
       break;
     }
+    openings.Add(opening);
   }
   openings.Report(state);
   host.Close();

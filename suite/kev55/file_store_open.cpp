@@ -106,21 +106,32 @@ Refusal CheckWholeUnlessUnchanged(sqlite3* db, const fs::path& file, bool& check
   return {};
 }
 
-// Brings a store of format 1 to this format, in one transaction: all of it or nothing.
-Refusal UpgradeFromFormat1(sqlite3* db) {
-  const std::string script = "BEGIN IMMEDIATE;" + std::string(schema::kUpgradeFrom1) + "COMMIT;";
+// Brings a store of an earlier format to this one, in one transaction: all of it or nothing.
+Refusal UpgradeFrom(sqlite3* db, int format) {
+  std::string script = "BEGIN IMMEDIATE;";
+  if (format <= 1) script += schema::kUpgradeFrom1;
+  script += schema::kUpgradeFrom2;
+  script += "COMMIT;";
   const int result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
   if (result == SQLITE_OK) return {};
   Refusal refusal = Reason(db, result);
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  refusal.why = "it is a security store of format 1 and needs an upgrade to format " +
-                std::to_string(schema::kVersion) + ", which cannot be written: " + refusal.why;
+  refusal.why = "it is a security store of format " + std::to_string(format) +
+                " and needs an upgrade to format " + std::to_string(schema::kVersion) +
+                ", which cannot be written: " + refusal.why;
   return refusal;
+}
+
+// The tables that a store of the format holds before any upgrade.
+std::string_view TablesOf(int format) {
+  if (format == 1) return schema::kTablesOfFormat1;
+  if (format == 2) return schema::kTablesOfFormat2;
+  return schema::kCreateTables;
 }
 
 // No refusal when the file is a sound store of this version, with the program's own tables, in
 // WAL mode with its references enforced; `checked_whole` tells whether every page was read for it.
-// A store of format 1 is upgraded once it has shown itself sound, with the tables of its format,
+// A store of an earlier format is upgraded once it has shown itself sound, with the tables of its format,
 // and in WAL mode, so that the upgrade never writes into a damaged or altered file and is journaled
 // like every other change.
 Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
@@ -134,7 +145,8 @@ Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
   if (int result = FirstValue(db, "PRAGMA user_version", value); result != SQLITE_OK) {
     return Reason(db, result);
   }
-  const bool needs_upgrade = value == "1";
+  const int format = value == "1" ? 1 : value == "2" ? 2 : schema::kVersion;
+  const bool needs_upgrade = format != schema::kVersion;
   if (value != std::to_string(schema::kVersion) && !needs_upgrade) {
     return {OpenFault::OtherFormat, "it is a security store of format " + value +
                                         ", this program reads format " +
@@ -142,9 +154,7 @@ Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
   }
   if (Refusal refusal = CheckWholeUnlessUnchanged(db, file, checked_whole)) return refusal;
   bool own_tables = false;
-  if (int result = HasTheProgramsTables(
-          db, needs_upgrade ? schema::kTablesOfFormat1 : schema::kCreateTables, own_tables);
-      result != SQLITE_OK) {
+  if (int result = HasTheProgramsTables(db, TablesOf(format), own_tables); result != SQLITE_OK) {
     return Reason(db, result);
   }
   if (!own_tables) {
@@ -155,7 +165,7 @@ Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
   }
   if (value != "wal") return {OpenFault::Failed, "it cannot be put in WAL mode"};
   if (needs_upgrade) {
-    if (Refusal refusal = UpgradeFromFormat1(db)) return refusal;
+    if (Refusal refusal = UpgradeFrom(db, format)) return refusal;
   }
   if (int result = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
@@ -221,7 +231,7 @@ OpenedStore SecurityStore::Open(const fs::path& file) {
   if (Refusal refusal = CheckAndSettle(db.get(), file, checked_whole)) {
     return Refused(file, std::move(refusal));
   }
-  return Opened(std::make_unique<SqliteConnection>(std::move(db), file), file.native(),
+  return Opened(std::make_unique<SqliteConnection>(std::move(db), file, true), file.native(),
                 checked_whole);
 }
 

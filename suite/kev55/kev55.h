@@ -26,8 +26,10 @@ const SecurityStore* Store();
 // Why Init opened no store, or null when it opened one.
 const StoreProblem* Problem();
 
-// The login check against the store opened by Init (see SecurityStore::VerifyLogin), with the
-// store's notes in the trace; nullopt without a store.
+// The login check against the store opened by Init (see SecurityStore::CheckLogin: the throttle's
+// wait, the trail), with the store's notes in the trace; nullopt without a store. A login that the
+// trail could not hold stands, and standard error says once that the trail could not be written.
+// A valid login makes its user the account that the store's later writes are recorded for.
 std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                        std::string_view company, std::string_view group,
                                        std::string_view application);

@@ -1,8 +1,10 @@
 #include "suite/kev55/kev55.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/runtime/core/trace.h"
+#include "platform/runtime/text/codepage.h"
 #include "suite/kev55/engine/server_connection.h"
 #include "suite/kev55/procedure_record.h"
 #include "suite/kev55/security_definition.h"
@@ -96,7 +98,14 @@ std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view p
                                        std::string_view company, std::string_view group,
                                        std::string_view application) {
   if (!store) return std::nullopt;
-  return store->VerifyLogin(user, password, company, group, application);
+  LoginAnswer answer = store->CheckLogin(user, password, company, group, application);
+  // The login stands either way; the administrator hears that the trail lacks it.
+  if (!answer.trail_failure.empty()) {
+    std::fprintf(stderr, "tobri: the audit trail could not be written: %s\n",
+                 rt::Utf8FromCp1252(answer.trail_failure).c_str());
+  }
+  if (answer.values) store->SetAccount(std::string(PlainName(user)));
+  return std::move(answer.values);
 }
 
 OpeningReads::OpeningReads() {

@@ -1,5 +1,7 @@
 #include "suite/kev55/security_store.h"
 
+#include <unistd.h>
+
 #include "suite/kev55/store_readers.h"
 #include "suite/kev55/store_statements.h"
 
@@ -22,6 +24,8 @@ OpenedStore SecurityStore::Opened(std::unique_ptr<Connection> db, std::string_vi
     return RefusedStore(place, OpenFault::AlteredTables, why);
   }
   store->readers_ = Readers::Open(*store->db_);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) store->host_ = host;
   return store;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/runtime/result/result.h"
 #include "suite/kev55/engine/connection.h"
+#include "suite/kev55/store_trail.h"
 #include "suite/kev55/store_types.h"
 
 namespace kev55 {
@@ -110,6 +111,13 @@ class SecurityStore {
   // Where the notes go; none are taken until it is set. Set it before the store is shared between
   // threads.
   void SetNotes(StoreNotes notes);
+  // The clock of the trail and the throttle; the system's until it is set. Set it before the store
+  // is shared between threads.
+  void SetClock(StoreClock clock);
+  // The account on whose behalf the store's writes are recorded in the trail: the menu's logged-in
+  // user, the administrator's own account in the tool. Empty until it is set. Set it before
+  // another thread uses the store.
+  void SetAccount(std::string account);
 
   // The login's values when the password matches the user's, the user may log in to the company
   // and the group is the user's own; nullopt otherwise, without telling which one failed. A hash
@@ -117,9 +125,22 @@ class SecurityStore {
   // the refusal takes the time of any other. A valid login whose hash is below today's parameters
   // stores a new hash of the password at today's, in a transaction of its own, when the store can
   // be written; when it cannot, the login stays valid and a note says why.
+  //
+  // Before the check, a user name with as many refused logins within the throttle's window as
+  // its policy allows (ReadPolicy) waits ThrottleDelay on the store's clock, known name or not;
+  // a refusal is counted, an accepted login clears the name's count. The login is then appended
+  // to the trail as accepted, refused or a fault, with the workstation and the time, in one
+  // transaction with the count; a store that cannot be written keeps the login's answer and says
+  // why in `trail_failure`.
+  LoginAnswer CheckLogin(std::string_view user, std::string_view password,
+                         std::string_view company, std::string_view group,
+                         std::string_view application);
+  // CheckLogin's values.
   std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                          std::string_view company, std::string_view group,
-                                         std::string_view application);
+                                         std::string_view application) {
+    return CheckLogin(user, password, company, group, application).values;
+  }
   // The rights with which the user may run the procedure; nullopt when the user may not.
   std::optional<Rights> Grant(std::string_view user, std::string_view application,
                               std::string_view procedure) const;
@@ -169,6 +190,20 @@ class SecurityStore {
   Status SaveDefinition(std::string_view application, std::string_view procedure,
                         std::string_view flag, std::span<const ControlRuleEntry> rules);
 
+  // The trail (store_trail.h). Record appends an entry in a transaction of its own, its time,
+  // workstation and account filled in where it leaves them empty. ListAudit gives the entries in
+  // the order they were written, from `since` on (a date or a time as the trail writes them,
+  // compared as text; empty for all) and for one user name (empty for every one). PruneAudit
+  // removes, in one transaction, the entries written before `before`, and says how many.
+  Status Record(AuditEntry entry);
+  Status ListAudit(std::string_view since, std::string_view user,
+                   std::vector<AuditEntry>& out) const;
+  Status PruneAudit(std::string_view before, long long& removed);
+  // The throttle's policy as the store keeps it, the defaults for what it does not hold; and the
+  // whole policy set in one transaction.
+  Status ReadPolicy(ThrottlePolicy& out) const;
+  Status SetPolicy(const ThrottlePolicy& policy);
+
   // Listings, sorted by their keys. Password hashes are never listed.
   Status ListCompanies(std::vector<Company>& out) const;
   Status ListUsers(std::vector<UserEntry>& out) const;
@@ -208,6 +243,12 @@ class SecurityStore {
   Status ReadFailed(StepResult result) const;
   void Note(std::string_view note) const;
   void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
+  // Under the store's lock, inside a write transaction: appends the entry as it is.
+  Status Append(const AuditEntry& entry);
+  // The entry for an event of this workstation and account, now.
+  AuditEntry TrailEntry(std::string_view event, std::string detail) const;
+  long long RecentRefusals(const std::string& user, std::int64_t since) const;
+  Status RecordLogin(const std::string& user, LoginOutcome outcome, const AuditEntry& entry);
   Status Run(std::string_view sql, std::string_view doing,
              const std::function<void(StatementUse&)>& bind, std::string_view on_duplicate = {});
   bool Exists(std::string_view sql, std::string_view key) const;
@@ -219,6 +260,9 @@ class SecurityStore {
   std::unique_ptr<Statements> statements_;
   std::unique_ptr<Readers> readers_;
   StoreNotes notes_;
+  StoreClock clock_ = StoreClock::System();
+  std::string host_;
+  std::string account_;
   mutable std::mutex mutex_;
 };
 

@@ -6,7 +6,7 @@
 // The security store on a PostgreSQL server: the tables of the file's format (store_schema.h) in
 // the connection's current schema, each text column compared byte for byte (collation "C"), and
 // the table store_format, whose one row marks the schema as a security store of this program and
-// gives its format. A store on a server starts at format 2. Triggers and rules are not the
+// gives its format. A store on a server starts at format 3. Triggers and rules are not the
 // program's and make the tables refused, as a file's are.
 
 namespace kev55::server_schema {

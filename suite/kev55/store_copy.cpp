@@ -27,9 +27,16 @@ std::vector<std::string_view> TablesInCopyOrder() {
   return tables;
 }
 
+// The trail's entries are numbered by each store in the order they are written: the copy writes
+// them in the old store's order and leaves the numbers to the new one, whose own numbering then
+// goes on after them.
+constexpr std::string_view kTrail = "audit";
+constexpr std::string_view kTrailOrder = "id";
+
 std::vector<server_schema::Column> ColumnsOf(std::string_view table) {
   std::vector<server_schema::Column> columns;
   for (const server_schema::Column& column : server_schema::Columns()) {
+    if (column.table == kTrail && column.name == kTrailOrder) continue;
     if (column.table == table) columns.push_back(column);
   }
   return columns;
@@ -44,7 +51,9 @@ std::string SelectAll(std::string_view table, const std::vector<server_schema::C
   for (std::size_t i = 0; i < columns.size(); ++i) {
     sql += (i == 0 ? "" : ", ") + std::string(columns[i].name);
   }
-  return sql + " FROM " + std::string(table);
+  sql += " FROM " + std::string(table);
+  if (table == kTrail) sql += " ORDER BY " + std::string(kTrailOrder);
+  return sql;
 }
 
 std::string InsertRow(std::string_view table, const std::vector<server_schema::Column>& columns) {

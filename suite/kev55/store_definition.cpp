@@ -48,7 +48,9 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
         .Bind(converted)
         .Bind(program);
     if (use.Step() != StepResult::Done) return Fail("could not register the procedure");
-    return Status::Done();
+    if (db_->ChangedRows() == 0) return Status::Done();
+    return Append(TrailEntry(audit_event::kProcedureRegistered,
+                        code + " " + procedure_name + " as " + converted + " by " + program));
   });
 }
 
@@ -106,6 +108,7 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
       return Fail("could not set the rules flag");
     }
     ControlRuleEntry kept{code, procedure_name, {}, {}, {}, {}};
+    std::string detail = code + " " + procedure_name + " flag " + flag_text;
     for (const ControlRuleEntry& rule : rules) {
       kept.control = rule.control;
       if (const char* why = TargetRefusal(rule, kept.group)) return Status::Failed(why);
@@ -121,8 +124,12 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
       } else if (KeepRule(statements_->set_control_rule.get(), kept) != StepResult::Done) {
         return Fail("could not set the control rule");
       }
+      detail += "; " + kept.control + " " + kept.group + " " +
+                (kept.restriction.empty() && kept.visibility.empty()
+                     ? std::string("removed")
+                     : kept.restriction + kept.visibility);
     }
-    return Status::Done();
+    return Append(TrailEntry(audit_event::kDefinitionSaved, std::move(detail)));
   });
 }
 

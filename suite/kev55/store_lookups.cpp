@@ -46,14 +46,19 @@ void SecurityStore::Note(std::string_view note) const {
   if (notes_) notes_(note);
 }
 
-std::optional<LoginValues> SecurityStore::VerifyLogin(std::string_view user,
-                                                      std::string_view password,
-                                                      std::string_view company,
-                                                      std::string_view group,
-                                                      std::string_view application) {
+LoginAnswer SecurityStore::CheckLogin(std::string_view user, std::string_view password,
+                                      std::string_view company, std::string_view group,
+                                      std::string_view application) {
   const std::string user_key = PlainName(user);
   const std::string company_key = PlainName(company);
   const std::string application_key = FoldedName(application);
+  const std::int64_t now = clock_.now();
+  LoginAnswer answer;
+  ThrottlePolicy policy;
+  if (ReadPolicy(policy).Ok()) {
+    answer.waited = ThrottleDelay(policy, RecentRefusals(user_key, now - policy.window_seconds));
+    if (answer.waited.count() > 0) clock_.wait(answer.waited);
+  }
   LoginRow row;
   bool found = false;
   bool failed = false;
@@ -65,25 +70,44 @@ std::optional<LoginValues> SecurityStore::VerifyLogin(std::string_view user,
     failed = !found && result != StepResult::Done;
     if (found) ReadLoginRow(use, row);
   }
-  if (failed) return std::nullopt;
-  const HashStanding standing = found ? JudgeStoredHash(row.hash).standing : HashStanding::Current;
-  const bool hash_usable = found && standing != HashStanding::OutOfBounds;
-  const bool password_matches = PasswordMatches(hash_usable ? row.hash : DecoyHash(), password);
-  bool valid =
-      hash_usable && password_matches && row.company_allowed && PlainName(group) == row.group;
-  // A wrong value gets no note, so that the trace does not tell which one it was.
-  std::string_view refusal;
-  if (found && !hash_usable) {
-    refusal = "login refused: stored hash out of bounds";
-  } else if (valid && !row.values_sound) {
-    refusal = "login refused: stored timer or wallpaper out of range";
-    valid = false;
+  bool valid = false;
+  if (!failed) {
+    const HashStanding standing =
+        found ? JudgeStoredHash(row.hash).standing : HashStanding::Current;
+    const bool hash_usable = found && standing != HashStanding::OutOfBounds;
+    const bool password_matches =
+        PasswordMatches(hash_usable ? row.hash : DecoyHash(), password);
+    valid = hash_usable && password_matches && row.company_allowed && PlainName(group) == row.group;
+    // A wrong value gets no note, so that the trace does not tell which one it was.
+    std::string_view refusal;
+    if (found && !hash_usable) {
+      refusal = "login refused: stored hash out of bounds";
+    } else if (valid && !row.values_sound) {
+      refusal = "login refused: stored timer or wallpaper out of range";
+      valid = false;
+    }
+    if (valid && standing == HashStanding::BelowToday) RenewHash(user_key, row.hash, password);
+    Wipe(row.hash);
+    if (!refusal.empty()) Note(refusal);
   }
-  if (valid && standing == HashStanding::BelowToday) RenewHash(user_key, row.hash, password);
-  Wipe(row.hash);
-  if (!refusal.empty()) Note(refusal);
-  if (!valid) return std::nullopt;
-  return std::move(row.values);
+  answer.outcome = failed ? LoginOutcome::Fault
+                   : valid ? LoginOutcome::Accepted
+                           : LoginOutcome::Refused;
+  if (valid) answer.values = std::move(row.values);
+  AuditEntry entry = TrailEntry(answer.outcome == LoginOutcome::Accepted  ? audit_event::kLoginAccepted
+                           : answer.outcome == LoginOutcome::Refused ? audit_event::kLoginRefused
+                                                                     : audit_event::kLoginFault,
+                           {});
+  entry.at = TrailTime(now);
+  entry.user = std::string(user);
+  entry.company = std::string(company);
+  entry.application = std::string(application);
+  entry.account = entry.user;
+  if (const Status trail = RecordLogin(user_key, answer.outcome, entry); !trail.Ok()) {
+    answer.trail_failure = trail.Error();
+    Note("audit trail not written: " + trail.Error());
+  }
+  return answer;
 }
 
 // The update names the hash it replaces, so that a password changed meanwhile by someone else

@@ -82,26 +82,55 @@ CREATE TABLE procedures (
 ) STRICT;
 )sql";
 
-// Two scripts as one, joined when the program is compiled.
-template <std::size_t kFirst, std::size_t kSecond>
-constexpr std::array<char, kFirst + kSecond - 1> Joined(const char (&first)[kFirst],
-                                                        const char (&second)[kSecond]) {
-  std::array<char, kFirst + kSecond - 1> joined{};
-  std::copy_n(first, kFirst - 1, joined.begin());
-  std::copy_n(second, kSecond, joined.begin() + (kFirst - 1));
+// What format 3 added: the audit trail, the refused logins that the throttle counts, and the
+// store's policy settings.
+constexpr char kTrail[] = R"sql(
+CREATE TABLE audit (
+  id          INTEGER PRIMARY KEY,
+  at          TEXT NOT NULL,
+  event       TEXT NOT NULL,
+  user_name   TEXT NOT NULL,
+  company     TEXT NOT NULL,
+  application TEXT NOT NULL,
+  host        TEXT NOT NULL,
+  account     TEXT NOT NULL,
+  detail      TEXT NOT NULL
+) STRICT;
+
+CREATE TABLE refused_logins (
+  user_name TEXT NOT NULL,
+  at        INTEGER NOT NULL
+) STRICT;
+
+CREATE TABLE policy (
+  name  TEXT PRIMARY KEY NOT NULL,
+  value INTEGER NOT NULL
+) STRICT;
+)sql";
+
+// Scripts as one, joined when the program is compiled.
+template <std::size_t... kSizes>
+constexpr auto Joined(const char (&... parts)[kSizes]) {
+  std::array<char, (kSizes + ...) - sizeof...(kSizes) + 1> joined{};
+  std::size_t at = 0;
+  ((std::copy_n(parts, kSizes - 1, joined.begin() + at), at += kSizes - 1), ...);
   return joined;
 }
 
-constexpr auto kAllTables = Joined(kFirstTables, kProcedureCatalogue);
+constexpr auto kAllTables = Joined(kFirstTables, kProcedureCatalogue, kTrail);
+constexpr auto kFormat2Tables = Joined(kFirstTables, kProcedureCatalogue);
 
-// A later format needs an upgrade of its own, run after this one.
-static_assert(kVersion == 2);
+// A later format needs an upgrade of its own, run after these.
+static_assert(kVersion == 3);
 constexpr auto kFormat1To2 = Joined(kProcedureCatalogue, "PRAGMA user_version = 2;\n");
+constexpr auto kFormat2To3 = Joined(kTrail, "PRAGMA user_version = 3;\n");
 
 }  // namespace
 
 const std::string_view kCreateTables(kAllTables.data(), kAllTables.size() - 1);
 const std::string_view kTablesOfFormat1(kFirstTables, sizeof kFirstTables - 1);
+const std::string_view kTablesOfFormat2(kFormat2Tables.data(), kFormat2Tables.size() - 1);
 const std::string_view kUpgradeFrom1(kFormat1To2.data(), kFormat1To2.size() - 1);
+const std::string_view kUpgradeFrom2(kFormat2To3.data(), kFormat2To3.size() - 1);
 
 }  // namespace kev55::schema

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The security store is one SQLite file in WAL mode, marked by its application id and schema
-// version (its format); a store of format 1 is upgraded when it opens. Texts are the program's
+// version (its format); a store of format 1 or 2 is upgraded when it opens. Texts are the program's
 // Windows-1252 bytes, compared byte for byte.
 //
 //   companies       code (key), name, nit (tax number), data_path, library_path
@@ -20,6 +20,12 @@
 //   procedures      application, procedure_key, procedure, converted (the name as the suite's
 //                   other tools key it), program (the code of the program that registered it): the
 //                   procedures the security library has seen, as it first saw them
+//   audit           id (in the order written), at (UTC, "YYYY-MM-DDTHH:MM:SSZ"), event, user_name
+//                   (as given), company, application, host (the workstation), account (who did
+//                   it), detail (what changed): the trail, only ever appended to but by pruning
+//   refused_logins  user_name (without trailing blanks), at (seconds since 1970, UTC): the refused
+//                   logins that the throttle counts, cleared by the name's next accepted login
+//   policy          name (key), value (INTEGER): the store's settings, such as the throttle's
 //
 // Application codes and procedure keys are stored normalised (upper case, no trailing blanks) so
 // that lookups ignore case and padding; `procedure` keeps the name as it was given, for listings.
@@ -29,14 +35,18 @@
 namespace kev55::schema {
 
 inline constexpr std::int32_t kApplicationId = 0x54425253;  // "TBRS"
-inline constexpr std::int32_t kVersion = 2;
+inline constexpr std::int32_t kVersion = 3;
 
 // The tables, in one script that the creating transaction runs.
 extern const std::string_view kCreateTables;
 // The tables as format 1 made them: what a store of format 1 holds before its upgrade.
 extern const std::string_view kTablesOfFormat1;
-// What format 2 added to format 1 (the procedures) and the new format's mark, in one script that
-// the upgrading transaction runs.
+// The tables as format 2 made them.
+extern const std::string_view kTablesOfFormat2;
+// What format 2 added to format 1 (the procedures) and format 3 to format 2 (the trail, the refused
+// logins, the policy), each with the new format's mark, in scripts that the upgrading transaction
+// runs one after the other.
 extern const std::string_view kUpgradeFrom1;
+extern const std::string_view kUpgradeFrom2;
 
 }  // namespace kev55::schema

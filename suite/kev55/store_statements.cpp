@@ -53,6 +53,14 @@ std::string SecurityStore::PrepareAll() {
       {&statements->remove_control_rule,
        "DELETE FROM control_rules"
        " WHERE application = ?1 AND procedure_key = ?2 AND control = ?3 AND user_group = ?4"},
+      {&statements->policy, "SELECT name, value FROM policy"},
+      {&statements->recent_refusals,
+       "SELECT count(*) FROM refused_logins WHERE user_name = ?1 AND at > ?2"},
+      {&statements->refuse_login, "INSERT INTO refused_logins (user_name, at) VALUES (?1, ?2)"},
+      {&statements->clear_refusals, "DELETE FROM refused_logins WHERE user_name = ?1"},
+      {&statements->audit,
+       "INSERT INTO audit (at, event, user_name, company, application, host, account, detail)"
+       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"},
       {&statements->begin, db_->BeginWrite()},
       {&statements->commit, "COMMIT"},
       {&statements->rollback, "ROLLBACK"},

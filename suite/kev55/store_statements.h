@@ -21,6 +21,11 @@ struct SecurityStore::Statements {
   Statement control_rules_of;
   Statement set_rules_flag;
   Statement remove_control_rule;
+  Statement policy;
+  Statement recent_refusals;
+  Statement refuse_login;
+  Statement clear_refusals;
+  Statement audit;
   Statement begin;
   Statement commit;
   Statement rollback;

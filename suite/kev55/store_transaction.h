@@ -18,7 +18,10 @@ Status SecurityStore::InTransaction(Body body) {
   }
   Status status = body();
   if (status.Ok()) {
-    if (StatementUse(statements_->commit.get()).Step() == StepResult::Done) return status;
+    if (StatementUse(statements_->commit.get()).Step() == StepResult::Done) {
+      db_->Saved();
+      return status;
+    }
     status = Fail("could not save the change");
   }
   (void)StatementUse(statements_->rollback.get()).Step();

@@ -1,6 +1,7 @@
 // A window's opening reads the security store once: its lookups agree with each other whatever
 // another program saves meanwhile, and the store is read whole only when it changed.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "suite/kev55/tests/other_connection.h"
 #include "tobri/shell/libraries.h"
@@ -70,15 +71,25 @@ TEST(OpeningReads, TheLookupsOfOneOpeningDoNotSeeASaveMadeBetweenThem) {
   EXPECT_EQ(after, outside);
 }
 
-// The demo store's cheap hash is made again at today's parameters by the first login, a change of
-// the store; the next start reads it whole once more, and the one after that no longer does.
-TEST(OpeningReads, TheStoreIsReadWholeOnlyAtTheFirstStartAfterAChange) {
+// The menu's own writes (the demo's cheap hash made again at today's parameters by the first
+// login, the trail of every login) keep the store as checked; another program's change makes the
+// next start read it whole, once.
+TEST(OpeningReads, TheStoreIsReadWholeOnlyAtTheFirstStartAfterAnotherProgramsChange) {
   ProgramFixture fixture;
   fixture.MakeStore();
+  int start = 0;
   for (const char* expected :
-       {"security store security.db checked whole", "security store security.db checked whole",
+       {"security store security.db unchanged since its last check",
         "security store security.db unchanged since its last check",
+        "security store security.db checked whole",
         "security store security.db unchanged since its last check"}) {
+    if (++start == 3) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((fixture.Directory() / "security.db").c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, "UPDATE companies SET nit = nit || ' '", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
     fixture.Start({"admin", "admin", "1", "ADM", "01", "NOMINA"});
     EXPECT_EQ(fixture.Finish(), 0);
     const std::vector<std::string> lines = Matching(fixture.TraceWords(), "security store ");

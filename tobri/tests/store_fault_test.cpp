@@ -103,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NewerFormat",
               [](ProgramFixture& f) {
                 f.MakeStore();
-                RunSql(f.Directory() / "security.db", "PRAGMA user_version = 3");
+                RunSql(f.Directory() / "security.db", "PRAGMA user_version = 4");
               },
               false, "El archivo security.db es de un formato que este programa no lee.",
-              "tobri: security store security.db: it is a security store of format 3, this "
-              "program reads format 2\n"},
+              "tobri: security store security.db: it is a security store of format 4, this "
+              "program reads format 3\n"},
         Fault{"AlteredTables",
               [](ProgramFixture& f) {
                 f.MakeStore();

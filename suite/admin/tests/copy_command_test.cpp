@@ -30,10 +30,13 @@ constexpr char kSampleCopied[] =
     "applications\t1\n"
     "companies\t2\n"
     "users\t2\n"
+    "audit\t2\n"
     "control_rules\t1\n"
     "grants\t2\n"
+    "policy\t0\n"
     "procedure_rules\t1\n"
     "procedures\t1\n"
+    "refused_logins\t0\n"
     "user_companies\t2\n";
 
 // The test's stores: each place in a folder of its own, so that file places do not meet.

@@ -40,6 +40,9 @@ class Connection {
   // A connection of its own to the same store that only reads, or null when none can be made.
   virtual std::unique_ptr<Connection> OpenReader() const = 0;
 
+  // Told after each of the store's own write transactions is saved through this connection.
+  virtual void Saved() {}
+
   // The engine's own check of everything the store holds, for an administrator: `findings` gets
   // what it found wrong. Failed when the check could not run.
   virtual Status CheckWhole(std::vector<std::string>& findings) = 0;

@@ -12,8 +12,14 @@ constexpr char kIntegrityCheck[] = "PRAGMA integrity_check(20)";
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(Database db, std::filesystem::path file)
-    : db_(std::move(db)), file_(std::move(file)) {}
+SqliteConnection::SqliteConnection(Database db, std::filesystem::path file, bool keeps_check)
+    : db_(std::move(db)), file_(std::move(file)), keeps_check_(keeps_check) {}
+
+SqliteConnection::~SqliteConnection() {
+  if (!saved_) return;
+  db_.reset();
+  if (const std::optional<std::string> stamp = StampOf(file_)) RememberChecked(file_, *stamp);
+}
 
 Statement SqliteConnection::Prepare(std::string_view sql) { return PrepareOn(db_.get(), sql); }
 

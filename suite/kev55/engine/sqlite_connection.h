@@ -9,9 +9,17 @@ namespace kev55 {
 
 // A connection to a store kept in a SQLite file, already opened, hardened (sqlite_hardening.h)
 // and found to be a sound store of this program.
+//
+// The store's own writes keep it as sound as it was found: a connection made by an opening that
+// found the store sound (`keeps_check`) and that saved a change records the file, once it is
+// closed and its changes moved out of the -wal file, as checked (checked_stores.h), so that the
+// program's own trail does not make the next opening read the whole file.
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(Database db, std::filesystem::path file);
+  SqliteConnection(Database db, std::filesystem::path file, bool keeps_check = false);
+  ~SqliteConnection() override;
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   Statement Prepare(std::string_view sql) override;
   std::string LastError() const override;
@@ -27,10 +35,13 @@ class SqliteConnection final : public Connection {
   // -wal file into the store, when nothing holds them, and a store found sound is recorded as
   // checked (checked_stores.h), so that the stamp recorded is the one the next opening meets.
   Status CheckWhole(std::vector<std::string>& findings) override;
+  void Saved() override { saved_ = keeps_check_; }
 
  private:
   Database db_;
   std::filesystem::path file_;
+  bool keeps_check_;
+  bool saved_ = false;
 };
 
 }  // namespace kev55

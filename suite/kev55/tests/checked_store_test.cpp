@@ -49,7 +49,9 @@ class CheckedStoreTest : public ::testing::Test {
 };
 
 TEST_F(CheckedStoreTest, ReadsTheWholeFileOnlyUntilItIsFoundSoundAsItIs) {
-  EXPECT_TRUE(OpeningChecksWhole()) << "the sample's own writes changed it since its creation";
+  EXPECT_FALSE(OpeningChecksWhole()) << "made and written by the store itself, which checked it";
+  fs::remove(record_);
+  EXPECT_TRUE(OpeningChecksWhole()) << "a store the record does not hold";
   EXPECT_FALSE(OpeningChecksWhole());
   EXPECT_FALSE(OpeningChecksWhole());
   const std::vector<std::string> lines = Lines(record_);
@@ -60,8 +62,10 @@ TEST_F(CheckedStoreTest, ReadsTheWholeFileOnlyUntilItIsFoundSoundAsItIs) {
   EXPECT_EQ(fs::status(cache_ / "tobri").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
-TEST_F(CheckedStoreTest, AnyWriterChangesTheStoreSoThatItIsCheckedAgain) {
-  ASSERT_TRUE(OpeningChecksWhole());
+// The store's own saves keep it as sound as its opening found it; any other program's change is
+// read whole at the next opening.
+TEST_F(CheckedStoreTest, AnotherProgramsChangeMakesTheNextOpeningCheckAgain) {
+  ASSERT_FALSE(OpeningChecksWhole());
   RunSql(file_, "UPDATE procedure_rules SET flag = '0'");
   EXPECT_TRUE(OpeningChecksWhole()) << "another program's save";
   EXPECT_FALSE(OpeningChecksWhole());
@@ -69,9 +73,9 @@ TEST_F(CheckedStoreTest, AnyWriterChangesTheStoreSoThatItIsCheckedAgain) {
     auto store = testing::OpenOrFail(file_);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetRulesFlag("NOMINA", "Tobri:TreeApp", "1").Ok());
+    ASSERT_TRUE(store->VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
   }
-  EXPECT_TRUE(OpeningChecksWhole()) << "the store's own save";
-  EXPECT_FALSE(OpeningChecksWhole());
+  EXPECT_FALSE(OpeningChecksWhole()) << "the store's own save and its trail";
   const fs::path copy = directory_.Path() / "copy.db";
   fs::copy_file(file_, copy);
   fs::rename(copy, file_);
@@ -79,7 +83,6 @@ TEST_F(CheckedStoreTest, AnyWriterChangesTheStoreSoThatItIsCheckedAgain) {
 }
 
 TEST_F(CheckedStoreTest, AStoreDamagedAfterItsCheckIsRefused) {
-  ASSERT_TRUE(OpeningChecksWhole());
   ASSERT_FALSE(OpeningChecksWhole());
   ASSERT_NO_FATAL_FAILURE(testing::DamageLastPage(file_));
   const OpenedStore opened = SecurityStore::Open(file_);
@@ -90,7 +93,6 @@ TEST_F(CheckedStoreTest, AStoreDamagedAfterItsCheckIsRefused) {
 // A disk tool that rewrites the file in place and sets its modification time back still leaves a
 // new status-change time, which no program can set.
 TEST_F(CheckedStoreTest, AStoreDamagedInPlaceWithItsModificationTimeSetBackIsRefused) {
-  ASSERT_TRUE(OpeningChecksWhole());
   ASSERT_FALSE(OpeningChecksWhole());
   struct stat before {};
   ASSERT_EQ(::stat(file_.c_str(), &before), 0);

@@ -47,7 +47,10 @@ class ReadOnlyStoreTest : public ::testing::TestWithParam<ReadOnlyLayout> {
 TEST_P(ReadOnlyStoreTest, OpensForReadingAndRefusesEveryWriteAsReadOnly) {
   auto store = testing::OpenOrFail(file_);
   ASSERT_TRUE(store);
-  EXPECT_TRUE(store->VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+  const LoginAnswer login =
+      store->CheckLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA");
+  EXPECT_TRUE(login.values) << "a login the trail cannot hold stands";
+  EXPECT_THAT(login.trail_failure, ::testing::HasSubstr("readonly database"));
   EXPECT_EQ(store->Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
   EXPECT_EQ(store->RulesFlag("NOMINA", "Tobri:TreeApp"), "1");
   EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");

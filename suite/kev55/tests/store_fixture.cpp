@@ -46,6 +46,10 @@ std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
   return info.param == Engine::File ? "File" : "Server";
 }
 
+StoreClock ClockThatDoesNotWait() {
+  return {StoreClock::System().now, [](std::chrono::seconds) {}};
+}
+
 void PrintTo(Engine engine, std::ostream* out) {
   *out << (engine == Engine::File ? "File" : "Server");
 }
@@ -125,6 +129,7 @@ void SampleStore::Make(Engine engine) {
   ASSERT_TRUE(opened.Ok()) << opened.Error();
   store_ = std::move(opened).Value();
   store_->SetNotes(notes_.Taker());
+  store_->SetClock(ClockThatDoesNotWait());
 }
 
 void DamageLastPage(const std::filesystem::path& file) {

@@ -38,6 +38,10 @@ void FillSample(SecurityStore& store);
 // Opens the store, failing the calling test when it is refused.
 std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
 
+// The system's time without the throttle's waits, for the tests that log in wrongly many times to
+// test something else: the waits themselves are tested on a clock of their own.
+StoreClock ClockThatDoesNotWait();
+
 // The two engines a store is kept by: a SQLite file, a PostgreSQL server.
 enum class Engine { File, Server };
 
@@ -128,6 +132,7 @@ class SampleFileStoreTest : public ::testing::Test {
     store_ = OpenOrFail(file_);
     ASSERT_TRUE(store_);
     store_->SetNotes(notes_.Taker());
+    store_->SetClock(ClockThatDoesNotWait());
   }
 
   TempDirectory directory_;

@@ -1,0 +1,178 @@
+// The audit trail and the throttle of refused logins, on both engines, on a clock of the test's own:
+// no test sleeps for a delay.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/testing/table_rows.h"
+#include "suite/kev55/tests/store_fixture.h"
+
+namespace kev55 {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using std::chrono::seconds;
+
+// Far enough ahead that the sample store's own entries, written at today's time, come before it.
+constexpr std::int64_t kNoon = 2097144000;  // 2036-06-15T12:00:00Z
+
+// A clock that moves only when the test moves it, and keeps the waits asked of it.
+class ManualClock {
+ public:
+  StoreClock Clock() {
+    return {[this] { return now_; }, [this](seconds delay) { waits_.push_back(delay); }};
+  }
+  void Pass(seconds time) { now_ += time.count(); }
+  std::vector<seconds> TakeWaits() { return std::exchange(waits_, {}); }
+
+ private:
+  std::int64_t now_ = kNoon;
+  std::vector<seconds> waits_;
+};
+
+std::string HostName() {
+  char host[256] = {};
+  return gethostname(host, sizeof host - 1) == 0 ? host : "";
+}
+
+class TrailTest : public testing::SampleStoreTest {
+ protected:
+  void SetUp() override {
+    testing::SampleStoreTest::SetUp();
+    if (store_) store_->SetClock(clock_.Clock());
+  }
+
+  std::vector<AuditEntry> Trail(std::string_view since = {}, std::string_view user = {}) const {
+    std::vector<AuditEntry> entries;
+    const Status status = store_->ListAudit(since, user, entries);
+    EXPECT_TRUE(status.Ok()) << status.Error();
+    return entries;
+  }
+
+  // The trail from the entry after the sample's own, each as "event user account detail".
+  std::vector<std::string> Events() const {
+    std::vector<std::string> lines;
+    for (const AuditEntry& entry : Trail(TrailTime(kNoon))) {
+      lines.push_back(entry.event + "|" + entry.user + "|" + entry.account + "|" + entry.detail);
+    }
+    return lines;
+  }
+
+  bool LogIn(std::string_view user, std::string_view password) {
+    return store_->VerifyLogin(user, password, "01", user == "clerk" ? "USR" : "ADM", "NOMINA")
+        .has_value();
+  }
+
+  ManualClock clock_;
+};
+
+TEST_P(TrailTest, EachLoginIsWrittenWithWhereAndWhenAndNothingSecret) {
+  ASSERT_TRUE(LogIn("admin", testing::kAdminPassword));
+  ASSERT_FALSE(LogIn("clerk", testing::kAdminPassword));
+  ASSERT_FALSE(LogIn("nobody", testing::kAdminPassword));
+  const std::vector<AuditEntry> trail = Trail(TrailTime(kNoon));
+  ASSERT_EQ(trail.size(), 3u);
+  EXPECT_EQ(trail[0], (AuditEntry{"2036-06-15T12:00:00Z", "login accepted", "admin", "01",
+                                  "NOMINA", HostName(), "admin", ""}));
+  EXPECT_EQ(trail[1].event, "login refused");
+  EXPECT_EQ(trail[2].event, "login refused") << "an unknown user is refused as a wrong password is";
+  EXPECT_EQ(trail[2].user, "nobody");
+  for (const AuditEntry& entry : Trail()) {
+    for (const std::string& field : {entry.user, entry.account, entry.detail}) {
+      EXPECT_EQ(field.find(testing::kAdminPassword), std::string::npos) << field;
+      EXPECT_EQ(field.find("$argon2"), std::string::npos) << field;
+    }
+  }
+}
+
+TEST_P(TrailTest, SavesAndRegistrationsAreWrittenWithWhatChangedAndByWhom) {
+  store_->SetAccount("admin");
+  const ControlRuleEntry rules[] = {{"", "", "?Boton1", "USR", "", ""},
+                                    {"", "", "?Aceptar", "ADM", "2", "S"}};
+  ASSERT_TRUE(store_->SaveDefinition("NOMINA", "Tobri:TreeApp", "0", rules).Ok());
+  ASSERT_TRUE(store_->RegisterProcedure({"NOMINA", "Jorva:BrwARH", "Jorva_BrwARH", "TOBRI"}).Ok());
+  ASSERT_TRUE(store_->RegisterProcedure({"NOMINA", "jorva:brwarh", "Jorva_BrwARH", "TOBRI"}).Ok());
+  ASSERT_TRUE(store_->Record({{}, std::string(audit_event::kAdminWrite), {}, {}, {}, {}, "root",
+                              "grant clerk NOMINA Tobri:Frame 1,1,1,1"})
+                  .Ok());
+  EXPECT_THAT(Events(),
+              ElementsAre("definition saved||admin|NOMINA Tobri:TreeApp flag 0; ?Boton1 USR "
+                          "removed; ?Aceptar ADM 2S",
+                          "procedure registered||admin|NOMINA Jorva:BrwARH as Jorva_BrwARH by TOBRI",
+                          "admin write||root|grant clerk NOMINA Tobri:Frame 1,1,1,1"))
+      << "a procedure already registered is not written again";
+}
+
+TEST_P(TrailTest, IsListedFromADateAndForOneUserAndPrunedBeforeADate) {
+  ASSERT_TRUE(LogIn("admin", testing::kAdminPassword));
+  clock_.Pass(std::chrono::hours(24));
+  ASSERT_TRUE(LogIn("clerk", testing::kClerkPassword));
+  ASSERT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_EQ(Trail("2036-06-16").size(), 2u);
+  EXPECT_EQ(Trail("2036-06-15", "admin").size(), 2u);
+  EXPECT_EQ(Trail("2036-06-16", "clerk").size(), 1u);
+  long long removed = 0;
+  ASSERT_TRUE(store_->PruneAudit("2036-06-16", removed).Ok());
+  EXPECT_GE(removed, 1);
+  EXPECT_THAT(Trail("", "admin").size(), 1u) << "only the later refusal is left";
+  EXPECT_EQ(Trail().front().at, "2036-06-16T12:00:00Z");
+}
+
+// The throttle counts one name's refusals: from the policy's count on, each further login waits
+// 1 second, doubling to at most 30, whoever the name belongs to; another name waits for nothing.
+TEST_P(TrailTest, RefusalsPastThePolicysCountWaitLongerEachTime) {
+  ASSERT_TRUE(store_->SetPolicy({true, 3, 900}).Ok());
+  for (const char* user : {"admin", "nobody"}) {
+    for (int i = 0; i < 9; ++i) EXPECT_FALSE(LogIn(user, "wrong"));
+    EXPECT_THAT(clock_.TakeWaits(), ElementsAre(seconds(1), seconds(2), seconds(4),
+                                                seconds(8), seconds(16), seconds(30)))
+        << user;
+  }
+  EXPECT_TRUE(LogIn("clerk", testing::kClerkPassword));
+  EXPECT_THAT(clock_.TakeWaits(), IsEmpty());
+  EXPECT_TRUE(LogIn("admin", testing::kAdminPassword));
+  EXPECT_THAT(clock_.TakeWaits(), ElementsAre(seconds(30))) << "the right password waits too";
+  EXPECT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_THAT(clock_.TakeWaits(), IsEmpty()) << "an accepted login starts the count again";
+}
+
+TEST_P(TrailTest, RefusalsOutsideTheWindowAndAThrottleSwitchedOffWaitForNothing) {
+  ASSERT_TRUE(store_->SetPolicy({true, 2, 60}).Ok());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_THAT(clock_.TakeWaits(), ElementsAre(seconds(1)));
+  clock_.Pass(seconds(61));
+  EXPECT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_THAT(clock_.TakeWaits(), IsEmpty()) << "the window has passed";
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_FALSE(clock_.TakeWaits().empty());
+  ASSERT_TRUE(store_->SetPolicy({false, 2, 60}).Ok());
+  EXPECT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_THAT(clock_.TakeWaits(), IsEmpty());
+  ThrottlePolicy policy;
+  ASSERT_TRUE(store_->ReadPolicy(policy).Ok());
+  EXPECT_EQ(policy, (ThrottlePolicy{false, 2, 60}));
+}
+
+TEST_P(TrailTest, APolicyOutOfRangeIsRefusedAndTheDefaultsStand) {
+  EXPECT_FALSE(store_->SetPolicy({true, 0, 60}).Ok());
+  EXPECT_FALSE(store_->SetPolicy({true, 5, 0}).Ok());
+  ThrottlePolicy policy;
+  ASSERT_TRUE(store_->ReadPolicy(policy).Ok());
+  EXPECT_EQ(policy, (ThrottlePolicy{true, 10, 900}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TrailTest, testing::kBothEngines, testing::EngineName);
+
+}  // namespace
+
+void PrintTo(const AuditEntry& entry, std::ostream* out) {
+  *out << entry.at << "|" << entry.event << "|" << entry.user << "|" << entry.company << "|"
+       << entry.application << "|" << entry.host << "|" << entry.account << "|" << entry.detail;
+}
+
+}  // namespace kev55

@@ -1,0 +1,59 @@
+// The menu's logins in the store's audit trail, and a login that the trail cannot hold.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/testing/read_only_files.h"
+#include "suite/kev55/security_store.h"
+#include "tobri/tests/program_fixture.h"
+
+namespace tobri::testing {
+namespace {
+
+const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
+
+std::vector<kev55::AuditEntry> Trail(const ProgramFixture& fixture) {
+  kev55::OpenedStore opened = kev55::SecurityStore::Open(fixture.Directory() / "security.db");
+  EXPECT_TRUE(opened.Ok()) << opened.Error();
+  std::vector<kev55::AuditEntry> entries;
+  if (opened.Ok()) {
+    EXPECT_TRUE(opened.Value()->ListAudit({}, {}, entries).Ok());
+  }
+  return entries;
+}
+
+TEST(TrailLogin, EachStartsLoginIsInTheTrailAsAcceptedOrRefused) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  fixture.Start({"clerk", "wrong", "1", "USR", "01", "NOMINA"}, ProgramFixture::Messages::Allowed);
+  EXPECT_EQ(fixture.Finish(), 0);
+  fixture.Start(kAdmin);
+  EXPECT_EQ(fixture.Finish(), 0);
+  std::vector<std::string> logins;
+  for (const kev55::AuditEntry& entry : Trail(fixture)) {
+    if (entry.event.starts_with("login")) {
+      logins.push_back(entry.event + " " + entry.user + " " + entry.company + " " +
+                       entry.application + " " + entry.account);
+    }
+  }
+  EXPECT_THAT(logins, ::testing::ElementsAre("login refused clerk 01 NOMINA clerk",
+                                             "login accepted admin 01 NOMINA admin"));
+}
+
+TEST(TrailLogin, AStoreThatCannotBeWrittenLetsTheUserInAndSaysTheTrailLacksTheLogin) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  test_support::ReadOnlyFiles read_only;
+  if (std::string why = read_only.Add(fixture.Directory() / "security.db"); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ::testing::internal::CaptureStderr();
+  auto& program = fixture.Start(kAdmin);
+  EXPECT_TRUE(program.FindWindow("Tobri:Frame"));
+  EXPECT_EQ(fixture.Finish(), 0);
+  const std::string error = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(error, ::testing::StartsWith("tobri: the audit trail could not be written: "));
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+}  // namespace
+}  // namespace tobri::testing
