@@ -1,6 +1,7 @@
 #include "suite/admin/arguments.h"
 
 #include <charconv>
+#include <chrono>
 #include <limits>
 
 #include "suite/kev55/engine/server_connection.h"
@@ -14,6 +15,33 @@ bool ParseWhole(std::string_view text, Number low, Number high, Number& out) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && stop == end && out >= low && out <= high;
+}
+
+// The number of `size` digits at `at` of a text that has digits there, when it lies from `low` to
+// `high`.
+bool NumberAt(std::string_view text, std::size_t at, std::size_t size, unsigned low, unsigned high,
+              unsigned& out) {
+  return ParseWhole(text.substr(at, size), low, high, out);
+}
+
+bool IsTrailTime(std::string_view text) {
+  constexpr std::string_view kPattern = "9999-99-99T99:99:99Z";
+  if (text.size() != 10 && text.size() != kPattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kPattern[i] == '9' ? !digit : text[i] != kPattern[i]) return false;
+  }
+  unsigned year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  NumberAt(text, 0, 4, 0, 9999, year);
+  if (!NumberAt(text, 5, 2, 1, 12, month) || !NumberAt(text, 8, 2, 1, 31, day)) return false;
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)),
+                                         std::chrono::month(month), std::chrono::day(day)};
+  unsigned unit = 0;
+  return date.ok() && (text.size() == 10 ||
+                       (NumberAt(text, 11, 2, 0, 23, unit) && NumberAt(text, 14, 2, 0, 59, unit) &&
+                        NumberAt(text, 17, 2, 0, 59, unit)));
 }
 
 }  // namespace
@@ -84,6 +112,24 @@ std::uint8_t ParseByte(std::string_view option, std::string_view text) {
     throw UsageError("--" + std::string(option) + " takes a whole number from 0 to 255");
   }
   return static_cast<std::uint8_t>(value);
+}
+
+long long ParseCount(std::string_view option, std::string_view text, long long high) {
+  long long value = 0;
+  if (!ParseWhole(text, 1LL, high, value)) {
+    throw UsageError("--" + std::string(option) + " takes a whole number from 1 to " +
+                     std::to_string(high));
+  }
+  return value;
+}
+
+const std::string& ParseTrailTime(std::string_view option, const std::string& text) {
+  if (!IsTrailTime(text)) {
+    throw UsageError("--" + std::string(option) +
+                     " takes a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM:SSZ in UTC, not '" +
+                     text + "'");
+  }
+  return text;
 }
 
 kev55::Rights ParseRights(std::string_view option, std::string_view text) {

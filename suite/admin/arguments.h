@@ -39,6 +39,8 @@ struct StoreName {
 // "--name value" or "--name=value". A lone "--" ends the options. The stores the command works on
 // are taken out of the positional arguments into `stores` (see commands.h).
 struct Arguments {
+  // The command's name and every word after it, as they were given: what the trail records.
+  std::vector<std::string> given;
   std::vector<StoreName> stores;
   std::vector<std::string> positional;
   std::map<std::string, std::string, std::less<>> options;
@@ -55,6 +57,11 @@ Arguments SplitArguments(std::string_view command, const std::vector<std::string
 // Whole numbers as the options take them; anything else is a UsageError naming the option.
 long ParseTimer(std::string_view option, std::string_view text);
 std::uint8_t ParseByte(std::string_view option, std::string_view text);
+// A whole number of 1 or more, at most `high`.
+long long ParseCount(std::string_view option, std::string_view text, long long high);
+// A date "YYYY-MM-DD" or a time "YYYY-MM-DDTHH:MM:SSZ" in UTC, as the trail writes its times; the
+// text is returned as it is.
+const std::string& ParseTrailTime(std::string_view option, const std::string& text);
 // Four bytes separated by commas, in the order add, change, delete, view only.
 kev55::Rights ParseRights(std::string_view option, std::string_view text);
 

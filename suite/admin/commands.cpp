@@ -6,6 +6,7 @@
 #include "suite/admin/check_command.h"
 #include "suite/admin/copy_command.h"
 #include "suite/admin/list_command.h"
+#include "suite/admin/trail_commands.h"
 #include "suite/admin/write_commands.h"
 
 namespace admin {
@@ -98,14 +99,15 @@ const std::vector<Command>& Commands() {
       {"list",
        {"store", "kind"},
        {"procedure"},
-       "list <store> companies|users|applications|grants|rules|control-rules|procedures "
+       "list <store> companies|users|applications|grants|rules|control-rules|procedures|policy "
        "[--procedure P]",
        "show what a store holds",
        "Prints one entry per line, tab-separated, under a header line. The procedures are those "
        "the security library has registered, each with the name the suite's other tools know it "
        "by and the program that registered it. In grants, rules, control-rules and procedures, "
        "--procedure keeps the entries of one procedure, its name compared without regard to case "
-       "and trailing blanks. Password hashes are never shown.",
+       "and trailing blanks. The policy is the throttle of refused logins (see set-policy): on or "
+       "off, the number of refusals and the window in seconds. Password hashes are never shown.",
        {},
        ListStore},
       {"check",
@@ -139,6 +141,51 @@ const std::vector<Command>& Commands() {
        "and prints each table with the rows copied into it, tab-separated under a header line.",
        {},
        CopyStore},
+      {"audit",
+       {"store"},
+       {"since", "user", "format"},
+       "audit <store> [--since DATE] [--user NAME] [--format text|csv|json]",
+       "show the audit trail of logins and changes",
+       "The trail holds, in the order they were written, each login accepted or refused (\"login "
+       "refused\" for an unknown user and a wrong password alike, so that the trail never tells "
+       "which users exist; \"login fault\" when the store could not check it), each save of a "
+       "window's security definition, each procedure registered by the security library and each "
+       "write of this tool (\"admin write\", with the command line as it was given), each with its "
+       "time in UTC, the user name as given, company, application, the workstation's host name and "
+       "the account that did it. It never holds a password or a hash. Fields are at, event, user, "
+       "company, application, host, account and detail. --format text (the default) prints them "
+       "tab-separated under a header line, with tabs and line ends inside a field shown as blanks; "
+       "csv as RFC 4180 with a header row, lines ended by CR LF, a field that holds a comma, a "
+       "quote or a line end quoted and its quotes doubled; json as one array of objects with those "
+       "keys, in UTF-8. --since DATE keeps the entries from then on: DATE is YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM:SSZ, in UTC. --user keeps the entries of one user name, as it was given "
+       "at the login.",
+       {},
+       ListTrail},
+      {"prune-audit",
+       {"store"},
+       {"before"},
+       "prune-audit <store> --before DATE",
+       "remove the audit trail's entries older than a date",
+       "Removes every entry written before DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ, in UTC) in "
+       "one transaction and prints how many it removed. Like every write of the tool it then adds "
+       "its own entry, so that the trail shows who pruned it and when.",
+       {},
+       PruneTrail},
+      {"set-policy",
+       {"store"},
+       {"throttle", "refusals", "window"},
+       "set-policy <store> [--throttle on|off] [--refusals N] [--window MINUTES]",
+       "set the throttle of refused logins",
+       "After N refused logins for one user name within the window, each further login for that "
+       "name waits before it is checked: 1 second, doubling with each refusal, at most 30 seconds; "
+       "the refusal's message stays the same. An accepted login starts the count again. Unknown "
+       "user names are throttled like known ones. The defaults are on, 10 refusals in 15 minutes. "
+       "Changes only what is given, at least one of the options: --throttle off switches the "
+       "throttle off; N is a whole number from 1 to 1000000, MINUTES from 1 to 525600 (a year). "
+       "list <store> policy shows the policy.",
+       {},
+       SetThrottlePolicy},
   };
   return commands;
 }

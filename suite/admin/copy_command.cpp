@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "suite/admin/admin_trail.h"
 #include "suite/admin/output_line.h"
 #include "suite/admin/store_access.h"
 
@@ -41,7 +42,7 @@ void CopyStore(const Arguments& arguments) {
       throw Failure("security store " + to.Shown() + " was not made: " + status.Error() +
                     TakeAway(to));
     }
-    CheckWhole(*destination, to, "the store was copied, but the ");
+    FinishWrite(*destination, to, arguments, "the store was copied, but ");
   }
   std::cout << "table\trows\n";
   for (const kev55::CopiedRows& table : copied) {

@@ -100,6 +100,14 @@ void ListProcedures(const kev55::SecurityStore& store, const ProcedureFilter& fi
   }
 }
 
+void ListPolicy(const kev55::SecurityStore& store, const ProcedureFilter&) {
+  kev55::ThrottlePolicy policy;
+  Check(store.ReadPolicy(policy));
+  std::cout << "throttle\trefusals\twindow-seconds\n"
+            << (policy.on ? "on" : "off") << '\t' << policy.refusals << '\t'
+            << policy.window_seconds << '\n';
+}
+
 }  // namespace
 
 void ListStore(const Arguments& arguments) {
@@ -110,10 +118,14 @@ void ListStore(const Arguments& arguments) {
     bool by_procedure;
     void (*list)(const kev55::SecurityStore&, const ProcedureFilter&);
   } kinds[] = {
-      {"companies", false, ListCompanies},     {"users", false, ListUsers},
-      {"applications", false, ListApplications}, {"grants", true, ListGrants},
-      {"rules", true, ListRules},              {"control-rules", true, ListControlRules},
+      {"companies", false, ListCompanies},
+      {"users", false, ListUsers},
+      {"applications", false, ListApplications},
+      {"grants", true, ListGrants},
+      {"rules", true, ListRules},
+      {"control-rules", true, ListControlRules},
       {"procedures", true, ListProcedures},
+      {"policy", false, ListPolicy},
   };
   for (const auto& entry : kinds) {
     if (kind != entry.kind) continue;
@@ -125,8 +137,10 @@ void ListStore(const Arguments& arguments) {
     entry.list(*store, ProcedureFilter(procedure));
     return;
   }
-  throw UsageError("list shows companies, users, applications, grants, rules, control-rules or "
-                   "procedures, not '" + kind + "'");
+  throw UsageError(
+      "list shows companies, users, applications, grants, rules, control-rules, "
+      "procedures or policy, not '" +
+      kind + "'");
 }
 
 }  // namespace admin

@@ -2,12 +2,17 @@
 
 #include <vector>
 
+#include "suite/admin/admin_trail.h"
+
 namespace admin {
 namespace {
 
+// The store's own entries in the trail, such as a saved definition, name the administrator.
 std::unique_ptr<kev55::SecurityStore> Opened(kev55::OpenedStore opened) {
   if (!opened.Ok()) throw Failure(opened.Error());
-  return std::move(opened).Value();
+  std::unique_ptr<kev55::SecurityStore> store = std::move(opened).Value();
+  store->SetAccount(AdministratorAccount());
+  return store;
 }
 
 }  // namespace

@@ -19,7 +19,14 @@ void PrintOverview() {
                "A store is a file, or with --server the current schema of a PostgreSQL server's\n"
                "session; the server's password comes from ~/.pgpass or PGPASSFILE (or peer or\n"
                "certificate authentication), never from the command line or the connection\n"
-               "string. Texts are given in UTF-8.\n\nCommands:\n";
+               "string. Texts are given in UTF-8.\n"
+               "The store keeps an audit trail (see audit): logins accepted and refused, saved\n"
+               "security definitions, registered procedures and every write of this tool, with\n"
+               "the account that did it; never a password or a hash, and a refused login reads\n"
+               "the same for an unknown user and a wrong password. Refused logins are throttled\n"
+               "(see set-policy): after 10 for one user name within 15 minutes, known or not,\n"
+               "each further login for that name waits 1 second, doubling up to 30; an accepted\n"
+               "login starts the count again.\n\nCommands:\n";
   for (const Command& command : Commands()) {
     std::cout << "  " << command.name << std::string(18 - command.name.size(), ' ')
               << command.summary << '\n';
@@ -196,6 +203,7 @@ int Run(const std::vector<std::string>& words) {
     PrintHelp(*command);
     return 0;
   }
+  arguments.given = words;
   NameStores(*command, arguments);
   command->run(arguments);
   return 0;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/runtime/text/codepage.h"
+#include "suite/admin/admin_trail.h"
 #include "suite/admin/password_input.h"
 #include "suite/admin/store_access.h"
 #include "suite/kev55/password_hash.h"
@@ -15,10 +16,8 @@ std::string Stored(const std::string& utf8) { return rt::Cp1252FromUtf8(utf8); }
 
 const std::string kNone;
 
-// Every write is followed by the whole check, so that a damaged store shows at once and a sound one
-// opens for the program without its check.
 void CheckSaved(kev55::SecurityStore& store, const Arguments& arguments) {
-  CheckWhole(store, arguments.stores[0], "the change was saved, but the ");
+  FinishWrite(store, arguments.stores[0], arguments, "the change was saved, but ");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "suite/kev55/store_readers.h"
 
+#include <array>
+#include <system_error>
+#include <thread>
+
 #include "suite/kev55/store_lookup_steps.h"
 
 namespace kev55 {
@@ -7,7 +11,7 @@ namespace {
 
 // The threads that open windows at the same moment: the frame, whose opening starts the tree
 // window, the tree window, and one to spare.
-constexpr int kReaders = 3;
+constexpr std::size_t kReaders = 3;
 
 std::unique_ptr<Reader> OpenReader(const Connection& main) {
   auto reader = std::make_unique<Reader>();
@@ -23,11 +27,20 @@ std::unique_ptr<Reader> OpenReader(const Connection& main) {
       {&reader->grant, kGrantLookup},
       {&reader->rules_flag, kRulesFlagLookup},
       {&reader->control_rule, kControlRuleLookup},
+      {&reader->grants_of_user,
+       "SELECT procedure_key, can_add, can_change, can_delete, view_only FROM grants"
+       " WHERE user_name = ?1 AND application = ?2"},
+      {&reader->rules_flags_of_application,
+       "SELECT procedure_key, flag FROM procedure_rules WHERE application = ?1"},
+      {&reader->control_rules_of_group,
+       "SELECT control, restriction, visibility FROM control_rules"
+       " WHERE application = ?1 AND procedure_key = ?2 AND user_group = ?3"},
   };
   for (const auto& entry : table) {
     *entry.statement = reader->db->Prepare(entry.sql);
     if (!*entry.statement) return nullptr;
   }
+  reader->reads_ahead = reader->db->RoundTripsAreDear();
   return reader;
 }
 
@@ -46,14 +59,25 @@ void SecurityStore::Readers::TakeBack(Reader* reader) {
   free.push_back(reader);
 }
 
+// The readers are made side by side: a server's connection spends most of its making waiting for
+// the server (the password exchange alone takes milliseconds), and the login waits for them all.
 std::unique_ptr<SecurityStore::Readers> SecurityStore::Readers::Open(const Connection& main) {
+  std::array<std::unique_ptr<Reader>, kReaders> made;
+  std::vector<std::thread> makers;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    try {
+      makers.emplace_back([&made, &main, i] { made[i] = OpenReader(main); });
+    } catch (const std::system_error&) {
+      made[i] = OpenReader(main);
+    }
+  }
+  for (std::thread& maker : makers) maker.join();
   auto readers = std::make_unique<Readers>();
   readers->free.reserve(kReaders);
-  for (int i = 0; i < kReaders; ++i) {
-    if (std::unique_ptr<Reader> reader = OpenReader(main)) {
-      readers->free.push_back(reader.get());
-      readers->all.push_back(std::move(reader));
-    }
+  for (std::unique_ptr<Reader>& reader : made) {
+    if (!reader) continue;
+    readers->free.push_back(reader.get());
+    readers->all.push_back(std::move(reader));
   }
   return readers;
 }

@@ -19,6 +19,11 @@ struct Reader {
   Statement grant;
   Statement rules_flag;
   Statement control_rule;
+  // What a snapshot reads ahead where round trips are dear (store_snapshot.h).
+  Statement grants_of_user;
+  Statement rules_flags_of_application;
+  Statement control_rules_of_group;
+  bool reads_ahead = false;
 };
 
 // The store's readers, each lent to one snapshot at a time. Lending and taking back allocate

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ struct Reader;
 // When every reader is taken, its lookups are the store's own, each one a transaction of its own.
 // The lookups answer as the store's do (security_store.h), notes included. Own thread only; it
 // ends before the store.
+//
+// Where each statement is a round trip to a server, the snapshot reads ahead: the first grant
+// lookup reads every grant of that user in that application, the first rules flag every flag of
+// the application, the first control rule every rule of that procedure for that group, and the
+// lookups after it answer from what was read, as the same transaction would have answered them.
 class StoreSnapshot {
  public:
   explicit StoreSnapshot(const SecurityStore& store);
@@ -35,8 +41,11 @@ class StoreSnapshot {
   bool HasItsOwnTransaction() const { return reader_ != nullptr; }
 
  private:
+  struct ReadAhead;
+
   const SecurityStore& store_;
   Reader* reader_;
+  std::unique_ptr<ReadAhead> ahead_;
 };
 
 }  // namespace kev55

@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"list", "STORE", "passwords"},
                 "",
                 2,
-                "list shows companies, users, applications, grants, rules, control-rules or "
-                "procedures, not 'passwords'"},
+                "list shows companies, users, applications, grants, rules, control-rules, "
+                "procedures or policy, not 'passwords'"},
         BadCall{"StoreFileAndServer",
                 {"list", "STORE", "--server", "host=/nonexistent dbname=suite", "users"},
                 "",

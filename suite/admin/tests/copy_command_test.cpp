@@ -95,11 +95,15 @@ TEST_F(CopyTest, AStoreCopiedToAServerAndBackListsAndLogsInAsTheFirst) {
   const std::string listed = ListEverything(first, directory_.Path());
   ASSERT_NE(listed, "");
 
-  for (const auto& [from, to] : {std::pair(&first, &server), std::pair(&server, &back)}) {
+  // The second copy moves the first one's entry in the trail too.
+  std::string copied_again = kSampleCopied;
+  copied_again.replace(copied_again.find("audit\t2\n"), 8, "audit\t3\n");
+  for (const auto& [from, to, copied] : {std::tuple(&first, &server, std::string(kSampleCopied)),
+                                         std::tuple(&server, &back, copied_again)}) {
     const testing::RunResult result = Copy(*from, *to);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, kSampleCopied);
+    EXPECT_EQ(result.out, copied);
   }
   EXPECT_EQ(ListEverything(server, directory_.Path()), listed);
   EXPECT_EQ(ListEverything(back, directory_.Path()), listed);

@@ -37,6 +37,10 @@ class Connection {
   virtual std::string_view BeginWrite() const = 0;
   virtual std::string_view BeginRead() const = 0;
 
+  // True when each statement run is a round trip to another process, which costs far more than
+  // the statement's own work: a group of lookups then reads what it may need in a few statements.
+  virtual bool RoundTripsAreDear() const { return false; }
+
   // A connection of its own to the same store that only reads, or null when none can be made.
   virtual std::unique_ptr<Connection> OpenReader() const = 0;
 

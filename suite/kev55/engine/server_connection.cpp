@@ -25,18 +25,13 @@ std::string FirstLine(const char* message) {
   return text.empty() ? "unknown error" : text;
 }
 
+// A statement prepared on the server for the session's lifetime: it is not deallocated when it
+// goes, since most go when the session closes, and a round trip each would only slow the close.
 class ServerStatement final : public PreparedStatement {
  public:
   ServerStatement(ServerConnection& connection, std::string name, int parameters)
       : connection_(connection), name_(std::move(name)), values_(parameters) {
     pointers_.resize(values_.size());
-  }
-
-  ~ServerStatement() override {
-    // Past the connection's record of failures: the failure of the statement's last use is the
-    // one a caller reads.
-    const std::string release = "DEALLOCATE " + name_;
-    ServerResult released(PQexec(connection_.Handle(), release.c_str()));
   }
 
   ServerStatement(const ServerStatement&) = delete;

@@ -55,6 +55,7 @@ class ServerConnection final : public Connection {
   std::string_view BeginRead() const override {
     return "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY";
   }
+  bool RoundTripsAreDear() const override { return true; }
   std::unique_ptr<Connection> OpenReader() const override;
   // Reads every row of every table of the program's, which makes the server read every page of
   // them (and test their checksums, when the cluster has them), and checks the tables again.

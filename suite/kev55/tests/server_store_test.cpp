@@ -197,8 +197,9 @@ TEST_F(ServerStoreTest, ASessionThatMayOnlyReadLooksUpAndWritesNothing) {
                                      "_reader");
 }
 
-// The server going away in the middle of a window's opening: from then on every lookup answers as
-// if nothing were granted, and nothing breaks.
+// The server going away in the middle of a window's opening: what the snapshot had read before
+// stays the state it read, every read after it answers as if nothing were granted, and nothing
+// breaks.
 TEST_F(ServerStoreTest, AConnectionEndedByTheServerGrantsNothingFromThenOn) {
   ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
   const std::string tag = "tobri_lost_" + std::to_string(::getpid());
@@ -212,7 +213,8 @@ TEST_F(ServerStoreTest, AConnectionEndedByTheServerGrantsNothingFromThenOn) {
     testing::OtherProgram(*place_).Run(
         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + tag +
         "'");
-    EXPECT_FALSE(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"));
+    EXPECT_EQ(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
+    EXPECT_FALSE(snapshot.Grant("clerk", "NOMINA", "Tobri:TreeApp")) << "another user's grants";
     EXPECT_EQ(snapshot.RulesFlag("NOMINA", "Tobri:TreeApp"), "");
     EXPECT_EQ(snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
   }
