@@ -191,12 +191,15 @@ def main():
 
         settled(check_both_windows)
 
-        contracted = wait_for(lambda: tree_rows(tree), "the tree's rows")
-        check([(name, level) for name, level, *_ in contracted] == [(s, 1) for s in SECTIONS],
-              f"contracted tree: {contracted}")
-        check(all(r in TREE_ITEM_ROLES and expandable and not expanded
-                  for _, _, r, expandable, expanded in contracted),
-              f"sections not contracted tree items: {contracted}")
+        def check_contracted():
+            contracted = tree_rows(tree)
+            check([(name, level) for name, level, *_ in contracted] == [(s, 1) for s in SECTIONS],
+                  f"contracted tree: {contracted}")
+            check(all(r in TREE_ITEM_ROLES and expandable and not expanded
+                      for _, _, r, expandable, expanded in contracted),
+                  f"sections not contracted tree items: {contracted}")
+
+        settled(check_contracted)
 
         press(find(window, "push button", "Expandir Todo"))
         def every_row():
@@ -204,10 +207,16 @@ def main():
             return rows if len(rows) == len(EXPANDED_TREE) else None
 
         expanded = wait_for(every_row, "the expanded tree")
-        check([(name, level) for name, level, *_ in expanded] == EXPANDED_TREE,
-              f"expanded tree: {expanded}")
-        check(all(expanded_state for name, level, _, _, expanded_state in expanded if level == 1),
-              f"sections not expanded: {expanded}")
+
+        def check_expanded():
+            nonlocal expanded
+            expanded = tree_rows(tree)
+            check([(name, level) for name, level, *_ in expanded] == EXPANDED_TREE,
+                  f"expanded tree: {expanded}")
+            check(all(state for name, level, _, _, state in expanded if level == 1),
+                  f"sections not expanded: {expanded}")
+
+        settled(check_expanded)
         for name, level, *_ in expanded:
             print(f"row {level} {name}")
 
