@@ -1,26 +1,23 @@
-// The login's password check alone: libsodium's Argon2id verification of a hash made at the
-// interactive cost (what a real store holds) and at the test-only cost (the cheapest the login accepts).
+// The login's password check alone: libsodium's Argon2id verification of a hash made as the store
+// makes it, at the interactive cost (today's, what a real store holds) and at the test-only cost
+// (the cheapest the store accepts).
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "suite/kev55/password_hash.h"
 
 namespace {
 
 constexpr char kPassword[] = "admin";
 
-std::string Hash(unsigned long long opslimit, std::size_t memlimit) {
-  std::string hash(crypto_pwhash_STRBYTES, '\0');
-  if (sodium_init() < 0 || crypto_pwhash_str_alg(hash.data(), kPassword, std::strlen(kPassword), opslimit, memlimit,
-                                                 crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    return {};
-  }
-  return hash;
-}
-
-void Verify(benchmark::State& state, unsigned long long opslimit, std::size_t memlimit) {
-  const std::string hash = Hash(opslimit, memlimit);
+void Verify(benchmark::State& state, kev55::HashCost cost) {
+  const std::optional<std::string> made =
+      kev55::SodiumReady() ? kev55::HashPassword(kPassword, cost) : std::nullopt;
+  const std::string hash = made.value_or(std::string());
   if (hash.empty()) {
     state.SkipWithError("the hash could not be made");
     return;
@@ -33,11 +30,9 @@ void Verify(benchmark::State& state, unsigned long long opslimit, std::size_t me
 }
 
 void BM_VerifyInteractiveHash(benchmark::State& state) {
-  Verify(state, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+  Verify(state, kev55::HashCost::Interactive);
 }
-void BM_VerifyTestOnlyHash(benchmark::State& state) {
-  Verify(state, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
-}
+void BM_VerifyTestOnlyHash(benchmark::State& state) { Verify(state, kev55::HashCost::TestOnly); }
 
 BENCHMARK(BM_VerifyInteractiveHash)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_VerifyTestOnlyHash)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);

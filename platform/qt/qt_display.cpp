@@ -62,6 +62,17 @@ void QtDisplay::ScheduleFlushLocked() {
 }
 
 void QtDisplay::Flush() {
+  Screen* screen = RunQueuedTasks();
+  if (screen == nullptr) return;
+  if (settle_first_frame_ && screen->Frame() != nullptr) {
+    std::exchange(settle_first_frame_, nullptr)();
+    screen = RunQueuedTasks();
+    if (screen == nullptr) return;
+  }
+  screen->EndOfBatch();
+}
+
+Screen* QtDisplay::RunQueuedTasks() {
   std::deque<Task> tasks;
   Screen* screen = nullptr;
   {
@@ -70,9 +81,10 @@ void QtDisplay::Flush() {
     flush_posted_ = false;
     screen = screen_;
   }
-  if (screen == nullptr) return;
-  for (Task& task : tasks) task(*screen);
-  screen->EndOfBatch();
+  if (screen != nullptr) {
+    for (Task& task : tasks) task(*screen);
+  }
+  return screen;
 }
 
 void QtDisplay::Publish(rt::SnapshotPtr snapshot) {
@@ -158,6 +170,10 @@ void QtDisplay::AttachScreen(Screen& screen) {
   screen_ = &screen;
   state_ = State::Attached;
   ScheduleFlushLocked();
+}
+
+void QtDisplay::SettleFirstFrame(std::function<void()> settle) {
+  settle_first_frame_ = std::move(settle);
 }
 
 void QtDisplay::DetachScreen() {

@@ -46,6 +46,11 @@ class QtDisplay final : public rt::Display {
 
   // Qt thread only.
   void AttachScreen(Screen& screen);
+  // Before the first batch that holds a frame is shown, `settle` runs (it waits, for a bounded
+  // time, until the program's threads have published what they open with the frame), and what they
+  // published meanwhile is drawn in that batch: a frame that comes up alone would be painted empty
+  // and then again with its windows.
+  void SettleFirstFrame(std::function<void()> settle);
   // Drops every task still queued; no task runs after it.
   void DetachScreen();
   // Sends a person's input to a window; false when the window or the runtime is gone.
@@ -58,6 +63,8 @@ class QtDisplay final : public rt::Display {
   enum class State { WaitingForScreen, Attached, Detached };
 
   void Flush();
+  // Runs the queued tasks on the screen; null when there is no screen any longer.
+  Screen* RunQueuedTasks();
   void ScheduleFlushLocked();
 
   mutable std::mutex mutex_;
@@ -67,6 +74,7 @@ class QtDisplay final : public rt::Display {
   bool flush_posted_ = false;
   std::unique_ptr<QObject> bridge_;
   Screen* screen_ = nullptr;
+  std::function<void()> settle_first_frame_;
 
   std::mutex runtime_mutex_;
   rt::Runtime* runtime_ = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/qt/program_thread.h"
 #include "platform/qt/qt_display.h"
 #include "platform/qt/screen.h"
+#include "platform/qt/widget_warm_up.h"
 #include "platform/qt/window_manager_check.h"
 #include "platform/runtime/core/idle_tracker.h"
 
@@ -120,10 +121,11 @@ class Closer {
   bool failed_ = false;
 };
 
-// While thread 1 initialises and logs in, the Qt thread has nothing to draw yet: it prepares what the
-// first windows will need, the font database, while the program's images are decoded beside it, gives
-// Qt's own menus and boxes the windows' face, and then, unless the first windows are already waiting
-// to be drawn, loads the faces window definitions name.
+// While thread 1 initialises and logs in, the Qt thread has nothing to draw yet: it prepares what
+// the first windows will need, the font database, while the program's images are decoded beside it,
+// gives Qt's own menus and boxes the windows' face, and then, unless the first windows are already
+// waiting to be drawn, loads the faces window definitions name and draws one widget of each kind
+// off screen.
 void WarmUp(Screen& screen, FontconfigPreload& fontconfig, const QtDisplay& display) {
   screen.GetImages().DecodeAllInBackground();
   fontconfig.Wait();
@@ -133,6 +135,8 @@ void WarmUp(Screen& screen, FontconfigPreload& fontconfig, const QtDisplay& disp
   FamilyFor("MS Sans Serif");
   FamilyFor("Arial");
   QFontMetrics(QApplication::font()).averageCharWidth();
+  if (display.HasPendingWork()) return;
+  WarmUpWidgets(screen.GetImages().Icon(rt::kApplicationIcon));
 }
 
 class QtHost final : public rt::DisplayHost {
@@ -169,6 +173,9 @@ class QtHost final : public rt::DisplayHost {
       // Qt is up; the program's threads are most likely still opening their first windows. Waiting a
       // moment for them brings the frame up together with its windows instead of empty first.
       idle.WaitIdle(kFirstWindows);
+      // A login that took longer (a costly password hash) publishes the frame first and its
+      // windows a moment later.
+      display.SettleFirstFrame([&idle] { idle.WaitIdle(kFirstWindows); });
       display.AttachScreen(screen);
       QApplication::exec();
       display.DetachScreen();
