@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "suite/kev55/checked_stores.h"
-#include "suite/kev55/password_hash.h"
-#include "suite/kev55/security_store.h"
 #include "suite/kev55/engine/sqlite_connection.h"
 #include "suite/kev55/engine/sqlite_hardening.h"
+#include "suite/kev55/password_hash.h"
+#include "suite/kev55/security_store.h"
 #include "suite/kev55/store_schema.h"
 #include "suite/kev55/store_schema_check.h"
 #include "suite/kev55/store_stamp.h"
@@ -131,9 +131,9 @@ std::string_view TablesOf(int format) {
 
 // No refusal when the file is a sound store of this version, with the program's own tables, in
 // WAL mode with its references enforced; `checked_whole` tells whether every page was read for it.
-// A store of an earlier format is upgraded once it has shown itself sound, with the tables of its format,
-// and in WAL mode, so that the upgrade never writes into a damaged or altered file and is journaled
-// like every other change.
+// A store of an earlier format is upgraded once it has shown itself sound, with the tables of its
+// format, and in WAL mode, so that the upgrade never writes into a damaged or altered file and is
+// journaled like every other change.
 Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
   std::string value;
   if (int result = FirstValue(db, "PRAGMA application_id", value); result != SQLITE_OK) {

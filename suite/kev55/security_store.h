@@ -132,9 +132,8 @@ class SecurityStore {
   // to the trail as accepted, refused or a fault, with the workstation and the time, in one
   // transaction with the count; a store that cannot be written keeps the login's answer and says
   // why in `trail_failure`.
-  LoginAnswer CheckLogin(std::string_view user, std::string_view password,
-                         std::string_view company, std::string_view group,
-                         std::string_view application);
+  LoginAnswer CheckLogin(std::string_view user, std::string_view password, std::string_view company,
+                         std::string_view group, std::string_view application);
   // CheckLogin's values.
   std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                          std::string_view company, std::string_view group,

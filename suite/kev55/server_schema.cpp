@@ -171,9 +171,8 @@ constexpr std::array kColumns = {
 };
 
 constexpr std::array<std::string_view, 12> kTables = {
-    "applications",   "audit",        "companies",      "control_rules",
-    "grants",         "policy",       "procedure_rules", "procedures",
-    "refused_logins", "store_format", "user_companies", "users"};
+    "applications",    "audit",      "companies",      "control_rules", "grants",         "policy",
+    "procedure_rules", "procedures", "refused_logins", "store_format",  "user_companies", "users"};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <string>
 
 #include "suite/kev55/engine/statement.h"

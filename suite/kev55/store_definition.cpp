@@ -14,7 +14,7 @@ namespace {
 // Reads the rows that the statement selects for one procedure of one application.
 template <typename Entry, typename Read>
 StepResult ReadProcedureRows(PreparedStatement* statement, std::string_view application,
-                      std::string_view procedure, std::vector<Entry>& out, Read read) {
+                             std::string_view procedure, std::vector<Entry>& out, Read read) {
   StatementUse use(statement);
   use.Bind(FoldedName(application)).Bind(FoldedName(procedure));
   return ReadRows(use, out, read);
@@ -35,7 +35,8 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
   {
     std::lock_guard lock(mutex_);
     StatementUse use(statements_->procedure_registered.get());
-    if (use.Bind(code).Bind(FoldedName(procedure_name)).Step() == StepResult::Row) return Status::Done();
+    if (use.Bind(code).Bind(FoldedName(procedure_name)).Step() == StepResult::Row)
+      return Status::Done();
   }
   return InTransaction([&] {
     const StepResult known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
@@ -50,7 +51,7 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
     if (use.Step() != StepResult::Done) return Fail("could not register the procedure");
     if (db_->ChangedRows() == 0) return Status::Done();
     return Append(TrailEntry(audit_event::kProcedureRegistered,
-                        code + " " + procedure_name + " as " + converted + " by " + program));
+                             code + " " + procedure_name + " as " + converted + " by " + program));
   });
 }
 

@@ -6,8 +6,8 @@
 
 namespace kev55 {
 
-GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user, std::string_view application,
-                       std::string_view procedure) {
+GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user,
+                       std::string_view application, std::string_view procedure) {
   StatementUse use(grant);
   if (use.Bind(PlainName(user)).Bind(FoldedName(application)).Bind(FoldedName(procedure)).Step() !=
       StepResult::Row) {
@@ -22,7 +22,8 @@ GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user, std::str
 std::string LookUpRulesFlag(PreparedStatement* rules_flag, std::string_view application,
                             std::string_view procedure) {
   StatementUse use(rules_flag);
-  if (use.Bind(FoldedName(application)).Bind(FoldedName(procedure)).Step() != StepResult::Row) return {};
+  if (use.Bind(FoldedName(application)).Bind(FoldedName(procedure)).Step() != StepResult::Row)
+    return {};
   return use.Text(0);
 }
 

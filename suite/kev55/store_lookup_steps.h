@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +29,8 @@ struct GrantFound {
   bool unsound = false;
 };
 
-GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user, std::string_view application,
-                       std::string_view procedure);
+GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user,
+                       std::string_view application, std::string_view procedure);
 std::string LookUpRulesFlag(PreparedStatement* rules_flag, std::string_view application,
                             std::string_view procedure);
 std::string LookUpControlRule(PreparedStatement* control_rule, std::string_view application,

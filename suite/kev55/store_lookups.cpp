@@ -75,8 +75,7 @@ LoginAnswer SecurityStore::CheckLogin(std::string_view user, std::string_view pa
     const HashStanding standing =
         found ? JudgeStoredHash(row.hash).standing : HashStanding::Current;
     const bool hash_usable = found && standing != HashStanding::OutOfBounds;
-    const bool password_matches =
-        PasswordMatches(hash_usable ? row.hash : DecoyHash(), password);
+    const bool password_matches = PasswordMatches(hash_usable ? row.hash : DecoyHash(), password);
     valid = hash_usable && password_matches && row.company_allowed && PlainName(group) == row.group;
     // A wrong value gets no note, so that the trace does not tell which one it was.
     std::string_view refusal;
@@ -90,14 +89,15 @@ LoginAnswer SecurityStore::CheckLogin(std::string_view user, std::string_view pa
     Wipe(row.hash);
     if (!refusal.empty()) Note(refusal);
   }
-  answer.outcome = failed ? LoginOutcome::Fault
+  answer.outcome = failed  ? LoginOutcome::Fault
                    : valid ? LoginOutcome::Accepted
                            : LoginOutcome::Refused;
   if (valid) answer.values = std::move(row.values);
-  AuditEntry entry = TrailEntry(answer.outcome == LoginOutcome::Accepted  ? audit_event::kLoginAccepted
-                           : answer.outcome == LoginOutcome::Refused ? audit_event::kLoginRefused
-                                                                     : audit_event::kLoginFault,
-                           {});
+  AuditEntry entry =
+      TrailEntry(answer.outcome == LoginOutcome::Accepted  ? audit_event::kLoginAccepted
+                 : answer.outcome == LoginOutcome::Refused ? audit_event::kLoginRefused
+                                                           : audit_event::kLoginFault,
+                 {});
   entry.at = TrailTime(now);
   entry.user = std::string(user);
   entry.company = std::string(company);

@@ -21,7 +21,9 @@ StoreProblem UnnamedStore(const classlib::INIClass& ini) {
 }
 
 StoreProblem StoreNamedTwice(const classlib::INIClass& ini) {
-  return {StoreProblem::Kind::NamedTwice, OpenFault::None, {},
+  return {StoreProblem::Kind::NamedTwice,
+          OpenFault::None,
+          {},
           "security store named twice in " +
               std::filesystem::path(ini.FileName()).filename().string() +
               " ([KEV55], Store= and Server=): name one"};

@@ -14,9 +14,9 @@ struct StoreProblem {
 
   Kind kind = Kind::NotNamed;
   OpenFault fault = OpenFault::None;  // for Refused: the store's kind of refusal
-  std::string file;    // for Refused: the store's file or its server's connection string, as
-                       // TOBRI.INI names it (a password in it shown as ***)
-  std::string reason;  // in English, as the trace and standard error give it
+  std::string file;        // for Refused: the store's file or its server's connection string, as
+                           // TOBRI.INI names it (a password in it shown as ***)
+  std::string reason;      // in English, as the trace and standard error give it
   bool on_server = false;  // for Refused: the store is kept on a server
 };
 

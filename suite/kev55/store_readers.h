@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "suite/kev55/security_store.h"
 #include "suite/kev55/engine/connection.h"
+#include "suite/kev55/security_store.h"
 
 namespace kev55 {
 

@@ -101,7 +101,8 @@ std::optional<Rights> StoreSnapshot::Grant(std::string_view user, std::string_vi
       ahead_->ReadGrants(*reader_, std::move(user_key), std::move(application_key));
     }
     if (ahead_->grants) {
-      if (const auto it = ahead_->grants->find(FoldedName(procedure)); it != ahead_->grants->end()) {
+      if (const auto it = ahead_->grants->find(FoldedName(procedure));
+          it != ahead_->grants->end()) {
         found = it->second;
       }
     }

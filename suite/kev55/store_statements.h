@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/kev55/security_store.h"
 #include "suite/kev55/engine/statement.h"
+#include "suite/kev55/security_store.h"
 
 namespace kev55 {
 

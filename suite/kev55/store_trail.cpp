@@ -101,16 +101,14 @@ Status SecurityStore::SetPolicy(const ThrottlePolicy& policy) {
   if (policy.refusals < 1) return Status::Failed("the number of refusals must be 1 or more");
   if (policy.window_seconds < 1) return Status::Failed("the window must be 1 second or more");
   return InTransaction([&] {
-    const std::pair<std::string_view, long long> settings[] = {
-        {kThrottleOn, policy.on ? 1 : 0},
-        {kRefusals, policy.refusals},
-        {kWindow, policy.window_seconds}};
+    const std::pair<std::string_view, long long> settings[] = {{kThrottleOn, policy.on ? 1 : 0},
+                                                               {kRefusals, policy.refusals},
+                                                               {kWindow, policy.window_seconds}};
     for (const auto& [name, value] : settings) {
-      const Status status = Run(
-          "INSERT INTO policy (name, value) VALUES (?1, ?2)"
-          " ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-          "could not set the policy",
-          [&](StatementUse& use) { use.Bind(name).Bind(value); });
+      const Status status =
+          Run("INSERT INTO policy (name, value) VALUES (?1, ?2)"
+              " ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+              "could not set the policy", [&](StatementUse& use) { use.Bind(name).Bind(value); });
       if (!status.Ok()) return status;
     }
     return Status::Done();

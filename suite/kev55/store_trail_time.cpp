@@ -14,12 +14,13 @@ std::chrono::seconds ThrottleDelay(const ThrottlePolicy& policy, long long refus
 }
 
 StoreClock StoreClock::System() {
-  return {[] {
-            return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count());
-          },
-          [](std::chrono::seconds delay) { std::this_thread::sleep_for(delay); }};
+  return {
+      [] {
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+      },
+      [](std::chrono::seconds delay) { std::this_thread::sleep_for(delay); }};
 }
 
 std::string TrailTime(std::int64_t seconds) {

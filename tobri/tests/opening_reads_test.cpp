@@ -78,16 +78,16 @@ TEST(OpeningReads, TheStoreIsReadWholeOnlyAtTheFirstStartAfterAnotherProgramsCha
   ProgramFixture fixture;
   fixture.MakeStore();
   int start = 0;
-  for (const char* expected :
-       {"security store security.db unchanged since its last check",
-        "security store security.db unchanged since its last check",
-        "security store security.db checked whole",
-        "security store security.db unchanged since its last check"}) {
+  for (const char* expected : {"security store security.db unchanged since its last check",
+                               "security store security.db unchanged since its last check",
+                               "security store security.db checked whole",
+                               "security store security.db unchanged since its last check"}) {
     if (++start == 3) {
       sqlite3* db = nullptr;
       ASSERT_EQ(sqlite3_open((fixture.Directory() / "security.db").c_str(), &db), SQLITE_OK);
-      EXPECT_EQ(sqlite3_exec(db, "UPDATE companies SET nit = nit || ' '", nullptr, nullptr, nullptr),
-                SQLITE_OK);
+      EXPECT_EQ(
+          sqlite3_exec(db, "UPDATE companies SET nit = nit || ' '", nullptr, nullptr, nullptr),
+          SQLITE_OK);
       sqlite3_close(db);
     }
     fixture.Start({"admin", "admin", "1", "ADM", "01", "NOMINA"});

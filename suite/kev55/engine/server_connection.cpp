@@ -63,7 +63,9 @@ class ServerStatement final : public PreparedStatement {
     return StepResult::Done;
   }
 
-  bool IsNull(int column) const override { return !OnRow() || PQgetisnull(result_.get(), row_, column); }
+  bool IsNull(int column) const override {
+    return !OnRow() || PQgetisnull(result_.get(), row_, column);
+  }
 
   bool IsInteger(int column) const override {
     if (IsNull(column)) return false;
@@ -142,8 +144,9 @@ OpenFault RefusedString(const std::string& connection_string, std::string& why) 
   }
   PQconninfoFree(options);
   if (!has_password) return OpenFault::None;
-  why = "its connection string holds a password, which belongs in ~/.pgpass or the file "
-        "PGPASSFILE names, never in a setting";
+  why =
+      "its connection string holds a password, which belongs in ~/.pgpass or the file "
+      "PGPASSFILE names, never in a setting";
   return OpenFault::Denied;
 }
 
@@ -257,8 +260,8 @@ void ServerConnection::Failed(const PGresult* result) {
   }
   const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_state_ = state != nullptr ? state : "";
-  last_error_ = FirstLine(result != nullptr ? PQresultErrorMessage(result)
-                                            : PQerrorMessage(handle_.get()));
+  last_error_ =
+      FirstLine(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(handle_.get()));
 }
 
 Fault ServerConnection::LastFault() const {
@@ -278,8 +281,8 @@ bool ServerConnection::LastWasDuplicate() const { return last_state_ == "23505";
 std::unique_ptr<Connection> ServerConnection::OpenReader() const {
   ServerReached reached = ReachServer(connection_string_);
   if (!reached.handle) return nullptr;
-  auto reader = std::make_unique<ServerConnection>(std::move(reached.handle), connection_string_,
-                                                   true);
+  auto reader =
+      std::make_unique<ServerConnection>(std::move(reached.handle), connection_string_, true);
   if (!reader->Run("SET default_transaction_read_only = on")) return nullptr;
   return reader;
 }

@@ -104,70 +104,72 @@ TEST_P(RefusedWriteTest, IsRefusedWithItsReasonAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedWriteTest,
-    ::testing::Combine(testing::kBothEngines, ::testing::Values(
-        RefusedWrite{"DuplicateUser",
-                     [](SecurityStore& s) {
-                       return s.AddUser({"admin  ", "USR"}, "x", HashCost::TestOnly);
-                     },
-                     "the user exists already"},
-        RefusedWrite{"EmptyPassword",
-                     [](SecurityStore& s) {
-                       return s.AddUser({"new", "USR"}, "", HashCost::TestOnly);
-                     },
-                     "a password may not be empty"},
-        RefusedWrite{"BlankUserName",
-                     [](SecurityStore& s) {
-                       return s.AddUser({"   ", "USR"}, "x", HashCost::TestOnly);
-                     },
-                     "a user name may not be empty"},
-        RefusedWrite{"NegativeTimer",
-                     [](SecurityStore& s) {
-                       return s.AddUser({"new", "USR", -1}, "x", HashCost::TestOnly);
-                     },
-                     "the timer period may not be negative"},
-        RefusedWrite{"DuplicateCompany",
-                     [](SecurityStore& s) {
-                       return s.AddCompany({"01", "Again", "1", "", ""});
-                     },
-                     "the company exists already"},
-        RefusedWrite{"DuplicateApplicationInAnotherCase",
-                     [](SecurityStore& s) {
-                       return s.AddApplication({"nomina ", ""});
-                     },
-                     "the application exists already"},
-        RefusedWrite{"AllowUnknownCompany",
-                     [](SecurityStore& s) { return s.AllowCompany("admin", "99"); },
-                     "no such company"},
-        RefusedWrite{"AllowUnknownUser",
-                     [](SecurityStore& s) { return s.AllowCompany("nobody", "01"); },
-                     "no such user"},
-        RefusedWrite{"GrantToUnknownUser",
-                     [](SecurityStore& s) { return s.SetGrant("nobody", "NOMINA", "X", {}); },
-                     "no such user"},
-        RefusedWrite{"GrantInUnknownApplication",
-                     [](SecurityStore& s) { return s.SetGrant("admin", "CONTAB", "X", {}); },
-                     "no such application"},
-        RefusedWrite{"GrantOfBlankProcedure",
-                     [](SecurityStore& s) { return s.SetGrant("admin", "NOMINA", "  ", {}); },
-                     "a procedure name may not be empty"},
-        RefusedWrite{"LongRulesFlag",
-                     [](SecurityStore& s) { return s.SetRulesFlag("NOMINA", "X", "10"); },
-                     "a rules flag is one character"},
-        RefusedWrite{"LongRestriction",
-                     [](SecurityStore& s) {
-                       return s.SetControlRule({"NOMINA", "X", "?B", "USR", "12", "D"});
-                     },
-                     "a restriction is one character, a visibility one character or none"},
-        RefusedWrite{"EmptyRestriction",
-                     [](SecurityStore& s) {
-                       return s.SetControlRule({"NOMINA", "X", "?B", "USR", " ", "D"});
-                     },
-                     "a restriction is one character, a visibility one character or none"},
-        RefusedWrite{"LongVisibility",
-                     [](SecurityStore& s) {
-                       return s.SetControlRule({"NOMINA", "X", "?B", "USR", "1", "DS"});
-                     },
-                     "a restriction is one character, a visibility one character or none"})),
+    ::testing::Combine(
+        testing::kBothEngines,
+        ::testing::Values(
+            RefusedWrite{"DuplicateUser",
+                         [](SecurityStore& s) {
+                           return s.AddUser({"admin  ", "USR"}, "x", HashCost::TestOnly);
+                         },
+                         "the user exists already"},
+            RefusedWrite{"EmptyPassword",
+                         [](SecurityStore& s) {
+                           return s.AddUser({"new", "USR"}, "", HashCost::TestOnly);
+                         },
+                         "a password may not be empty"},
+            RefusedWrite{"BlankUserName",
+                         [](SecurityStore& s) {
+                           return s.AddUser({"   ", "USR"}, "x", HashCost::TestOnly);
+                         },
+                         "a user name may not be empty"},
+            RefusedWrite{"NegativeTimer",
+                         [](SecurityStore& s) {
+                           return s.AddUser({"new", "USR", -1}, "x", HashCost::TestOnly);
+                         },
+                         "the timer period may not be negative"},
+            RefusedWrite{"DuplicateCompany",
+                         [](SecurityStore& s) {
+                           return s.AddCompany({"01", "Again", "1", "", ""});
+                         },
+                         "the company exists already"},
+            RefusedWrite{"DuplicateApplicationInAnotherCase",
+                         [](SecurityStore& s) {
+                           return s.AddApplication({"nomina ", ""});
+                         },
+                         "the application exists already"},
+            RefusedWrite{"AllowUnknownCompany",
+                         [](SecurityStore& s) { return s.AllowCompany("admin", "99"); },
+                         "no such company"},
+            RefusedWrite{"AllowUnknownUser",
+                         [](SecurityStore& s) { return s.AllowCompany("nobody", "01"); },
+                         "no such user"},
+            RefusedWrite{"GrantToUnknownUser",
+                         [](SecurityStore& s) { return s.SetGrant("nobody", "NOMINA", "X", {}); },
+                         "no such user"},
+            RefusedWrite{"GrantInUnknownApplication",
+                         [](SecurityStore& s) { return s.SetGrant("admin", "CONTAB", "X", {}); },
+                         "no such application"},
+            RefusedWrite{"GrantOfBlankProcedure",
+                         [](SecurityStore& s) { return s.SetGrant("admin", "NOMINA", "  ", {}); },
+                         "a procedure name may not be empty"},
+            RefusedWrite{"LongRulesFlag",
+                         [](SecurityStore& s) { return s.SetRulesFlag("NOMINA", "X", "10"); },
+                         "a rules flag is one character"},
+            RefusedWrite{
+                "LongRestriction",
+                [](SecurityStore&
+                       s) { return s.SetControlRule({"NOMINA", "X", "?B", "USR", "12", "D"}); },
+                "a restriction is one character, a visibility one character or none"},
+            RefusedWrite{
+                "EmptyRestriction",
+                [](SecurityStore&
+                       s) { return s.SetControlRule({"NOMINA", "X", "?B", "USR", " ", "D"}); },
+                "a restriction is one character, a visibility one character or none"},
+            RefusedWrite{
+                "LongVisibility",
+                [](SecurityStore&
+                       s) { return s.SetControlRule({"NOMINA", "X", "?B", "USR", "1", "DS"}); },
+                "a restriction is one character, a visibility one character or none"})),
     testing::EngineAndRowName<RefusedWrite>);
 
 TEST_P(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {

@@ -60,18 +60,20 @@ TEST_P(RefusedLoginTest, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedLoginTest,
-    ::testing::Combine(testing::kBothEngines, ::testing::Values(RefusedLogin{"WrongPassword", "admin", "s3cret-adm", "01", "ADM"},
-                      RefusedLogin{"PasswordWithTrailingBlank", "admin", "s3cret-Adm ", "01",
-                                   "ADM"},
-                      RefusedLogin{"EmptyPassword", "admin", "", "01", "ADM"},
-                      RefusedLogin{"AnotherUsersPassword", "admin", kClerkPassword, "01", "ADM"},
-                      RefusedLogin{"UnknownUser", "nobody", kAdminPassword, "01", "ADM"},
-                      RefusedLogin{"EmptyUser", "", kAdminPassword, "01", "ADM"},
-                      RefusedLogin{"CompanyNotAllowed", "admin", kAdminPassword, "02", "ADM"},
-                      RefusedLogin{"UnknownCompany", "admin", kAdminPassword, "99", "ADM"},
-                      RefusedLogin{"WrongGroup", "admin", kAdminPassword, "01", "USR"},
-                      RefusedLogin{"GroupInAnotherCase", "admin", kAdminPassword, "01", "adm"},
-                      RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""})),
+    ::testing::Combine(
+        testing::kBothEngines,
+        ::testing::Values(
+            RefusedLogin{"WrongPassword", "admin", "s3cret-adm", "01", "ADM"},
+            RefusedLogin{"PasswordWithTrailingBlank", "admin", "s3cret-Adm ", "01", "ADM"},
+            RefusedLogin{"EmptyPassword", "admin", "", "01", "ADM"},
+            RefusedLogin{"AnotherUsersPassword", "admin", kClerkPassword, "01", "ADM"},
+            RefusedLogin{"UnknownUser", "nobody", kAdminPassword, "01", "ADM"},
+            RefusedLogin{"EmptyUser", "", kAdminPassword, "01", "ADM"},
+            RefusedLogin{"CompanyNotAllowed", "admin", kAdminPassword, "02", "ADM"},
+            RefusedLogin{"UnknownCompany", "admin", kAdminPassword, "99", "ADM"},
+            RefusedLogin{"WrongGroup", "admin", kAdminPassword, "01", "USR"},
+            RefusedLogin{"GroupInAnotherCase", "admin", kAdminPassword, "01", "adm"},
+            RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""})),
     testing::EngineAndRowName<RefusedLogin>);
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, testing::kBothEngines, testing::EngineName);

@@ -3,7 +3,6 @@
 // ends in the middle of a window's opening.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
@@ -18,9 +17,9 @@
 namespace kev55 {
 namespace {
 
+using test_support::PrintTo;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using test_support::PrintTo;
 
 // A schema of the test's own on the test server, and another program's connection to it.
 class ServerStoreTest : public ::testing::Test {
@@ -97,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "CREATE TRIGGER keep BEFORE UPDATE ON users FOR EACH ROW"
                          " EXECUTE FUNCTION keep()",
                          OpenFault::AlteredTables, "its tables are not those of a security store"},
-        UnopenableSchema{"Rule", true, "CREATE RULE quiet AS ON DELETE TO grants DO INSTEAD NOTHING",
+        UnopenableSchema{"Rule", true,
+                         "CREATE RULE quiet AS ON DELETE TO grants DO INSTEAD NOTHING",
                          OpenFault::AlteredTables, "its tables are not those of a security store"}),
     test_support::RowName);
 
@@ -187,8 +187,7 @@ TEST_F(ServerStoreTest, ASessionThatMayOnlyReadLooksUpAndWritesNothing) {
     SecurityStore& store = *opened.Value();
     EXPECT_TRUE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
     EXPECT_EQ(store.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
-    EXPECT_EQ(StoreSnapshot(store).ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"),
-              "1D");
+    EXPECT_EQ(StoreSnapshot(store).ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");
     const Status written = store.SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1});
     EXPECT_EQ(written.GetKind(), Fault::ReadOnly) << written.Error();
     EXPECT_FALSE(store.Grant("clerk", "NOMINA", "Tobri:Frame"));

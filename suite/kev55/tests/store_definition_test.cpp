@@ -76,8 +76,9 @@ TEST_P(StoreDefinitionTest, TheCatalogueIsListedByApplicationAndProcedureWhateve
                                       ProcedureEntry{"NOMINA", "tobri:frame", "t_f", "TOBRI"}}) {
     ASSERT_TRUE(store_->RegisterProcedure(entry).Ok()) << entry.procedure;
   }
-  EXPECT_THAT(Procedures(*store_), ElementsAre("CONTAB Adm010 Adm010 ADM", "NOMINA tobri:frame t_f TOBRI",
-                                        "NOMINA Tobri:TreeApp T_T TOBRI"));
+  EXPECT_THAT(Procedures(*store_),
+              ElementsAre("CONTAB Adm010 Adm010 ADM", "NOMINA tobri:frame t_f TOBRI",
+                          "NOMINA Tobri:TreeApp T_T TOBRI"));
 }
 
 struct RefusedRegistration {
@@ -97,19 +98,20 @@ TEST_P(RefusedRegistrationTest, IsRefusedAndLeavesTheCatalogueEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedRegistrationTest,
-    ::testing::Combine(testing::kBothEngines, ::testing::Values(
-        RefusedRegistration{"BlankProcedure",
-                            {"NOMINA", "   ", "T_T", "TOBRI"},
-                            "a procedure name may not be empty"},
-        RefusedRegistration{"BlankConvertedName",
-                            {"NOMINA", "Tobri:TreeApp", " ", "TOBRI"},
-                            "a converted procedure name may not be empty"},
-        RefusedRegistration{"NoProgram",
-                            {"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", ""},
-                            "a program code may not be empty"},
-        RefusedRegistration{"UnknownApplication",
-                            {"CONTAB", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
-                            "no such application"})),
+    ::testing::Combine(
+        testing::kBothEngines,
+        ::testing::Values(RefusedRegistration{"BlankProcedure",
+                                              {"NOMINA", "   ", "T_T", "TOBRI"},
+                                              "a procedure name may not be empty"},
+                          RefusedRegistration{"BlankConvertedName",
+                                              {"NOMINA", "Tobri:TreeApp", " ", "TOBRI"},
+                                              "a converted procedure name may not be empty"},
+                          RefusedRegistration{"NoProgram",
+                                              {"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", ""},
+                                              "a program code may not be empty"},
+                          RefusedRegistration{"UnknownApplication",
+                                              {"CONTAB", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"},
+                                              "no such application"})),
     testing::EngineAndRowName<RefusedRegistration>);
 
 TEST_P(StoreDefinitionTest, GroupsAreThoseOfUsersAndOfRulesSortedOnce) {
@@ -151,9 +153,9 @@ TEST_P(StoreDefinitionTest, ControlRulesOfAProcedureAreSortedByGroupThenControlA
   };
   ASSERT_TRUE(store_->SetControlRules(rules).Ok());
   EXPECT_THAT(TreeAppRules(*store_), ElementsAre("NOMINA TOBRI:TREEAPP ADM ?Boton1 [1S]",
-                                          "NOMINA Tobri:TreeApp ADM ?Lista [2]",
-                                          "NOMINA Tobri:TreeApp USR ?Aceptar [1D]",
-                                          "NOMINA Tobri:TreeApp USR ?Boton1 [1D]"));
+                                                 "NOMINA Tobri:TreeApp ADM ?Lista [2]",
+                                                 "NOMINA Tobri:TreeApp USR ?Aceptar [1D]",
+                                                 "NOMINA Tobri:TreeApp USR ?Boton1 [1D]"));
 }
 
 TEST_P(StoreDefinitionTest, SavingADefinitionSetsTheFlagAndTheRulesTogether) {
@@ -216,30 +218,53 @@ const ControlRuleEntry kValidRule{"", "", "?Aceptar", "USR", "1", "D"};
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedSaveTest,
-    ::testing::Combine(testing::kBothEngines, ::testing::Values(
-        RefusedSave{"UnknownApplication", "CONTAB", "Tobri:TreeApp", "0", kValidRule,
-                    "no such application"},
-        RefusedSave{"BlankProcedure", "NOMINA", "  ", "0", kValidRule,
-                    "a procedure name may not be empty"},
-        RefusedSave{"EmptyFlag", "NOMINA", "Tobri:TreeApp", " ", kValidRule,
-                    "a rules flag is one character"},
-        RefusedSave{"LongFlag", "NOMINA", "Tobri:TreeApp", "10", kValidRule,
-                    "a rules flag is one character"},
-        RefusedSave{"RuleWithoutControl", "NOMINA", "Tobri:TreeApp", "0",
-                    {"", "", "", "USR", "1", "D"}, "a control name may not be empty"},
-        RefusedSave{"RuleWithoutGroup", "NOMINA", "Tobri:TreeApp", "0",
-                    {"", "", "?Aceptar", " ", "1", "D"}, "a group may not be empty"},
-        RefusedSave{"RemovalWithoutGroup", "NOMINA", "Tobri:TreeApp", "0",
-                    {"", "", "?Aceptar", "", "", ""}, "a group may not be empty"},
-        RefusedSave{"LongRestriction", "NOMINA", "Tobri:TreeApp", "0",
-                    {"", "", "?Aceptar", "USR", "12", "D"},
-                    "a restriction is one character, a visibility one character or none"},
-        RefusedSave{"LongVisibility", "NOMINA", "Tobri:TreeApp", "0",
-                    {"", "", "?Aceptar", "USR", "1", "DS"},
-                    "a restriction is one character, a visibility one character or none"},
-        RefusedSave{"VisibilityWithoutRestriction", "NOMINA", "Tobri:TreeApp", "0",
-                    {"", "", "?Aceptar", "USR", "", "D"},
-                    "a restriction is one character, a visibility one character or none"})),
+    ::testing::Combine(
+        testing::kBothEngines,
+        ::testing::Values(
+            RefusedSave{"UnknownApplication", "CONTAB", "Tobri:TreeApp", "0", kValidRule,
+                        "no such application"},
+            RefusedSave{"BlankProcedure", "NOMINA", "  ", "0", kValidRule,
+                        "a procedure name may not be empty"},
+            RefusedSave{"EmptyFlag", "NOMINA", "Tobri:TreeApp", " ", kValidRule,
+                        "a rules flag is one character"},
+            RefusedSave{"LongFlag", "NOMINA", "Tobri:TreeApp", "10", kValidRule,
+                        "a rules flag is one character"},
+            RefusedSave{"RuleWithoutControl",
+                        "NOMINA",
+                        "Tobri:TreeApp",
+                        "0",
+                        {"", "", "", "USR", "1", "D"},
+                        "a control name may not be empty"},
+            RefusedSave{"RuleWithoutGroup",
+                        "NOMINA",
+                        "Tobri:TreeApp",
+                        "0",
+                        {"", "", "?Aceptar", " ", "1", "D"},
+                        "a group may not be empty"},
+            RefusedSave{"RemovalWithoutGroup",
+                        "NOMINA",
+                        "Tobri:TreeApp",
+                        "0",
+                        {"", "", "?Aceptar", "", "", ""},
+                        "a group may not be empty"},
+            RefusedSave{"LongRestriction",
+                        "NOMINA",
+                        "Tobri:TreeApp",
+                        "0",
+                        {"", "", "?Aceptar", "USR", "12", "D"},
+                        "a restriction is one character, a visibility one character or none"},
+            RefusedSave{"LongVisibility",
+                        "NOMINA",
+                        "Tobri:TreeApp",
+                        "0",
+                        {"", "", "?Aceptar", "USR", "1", "DS"},
+                        "a restriction is one character, a visibility one character or none"},
+            RefusedSave{"VisibilityWithoutRestriction",
+                        "NOMINA",
+                        "Tobri:TreeApp",
+                        "0",
+                        {"", "", "?Aceptar", "USR", "", "D"},
+                        "a restriction is one character, a visibility one character or none"})),
     testing::EngineAndRowName<RefusedSave>);
 
 TEST_P(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHasGone) {

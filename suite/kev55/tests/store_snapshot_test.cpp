@@ -27,7 +27,9 @@ constexpr char kOneSave[] =
     "UPDATE procedure_rules SET flag = '0';"
     "UPDATE control_rules SET restriction = '2'";
 
-void SaveElsewhere(const testing::StorePlace& place) { testing::OtherProgram(place).Save(kOneSave); }
+void SaveElsewhere(const testing::StorePlace& place) {
+  testing::OtherProgram(place).Save(kOneSave);
+}
 
 using StoreSnapshotTest = testing::SampleStoreTest;
 

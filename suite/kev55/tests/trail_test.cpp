@@ -1,5 +1,5 @@
-// The audit trail and the throttle of refused logins, on both engines, on a clock of the test's own:
-// no test sleeps for a delay.
+// The audit trail and the throttle of refused logins, on both engines, on a clock of the test's
+// own: no test sleeps for a delay.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,9 +14,9 @@
 namespace kev55 {
 namespace {
 
+using std::chrono::seconds;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using std::chrono::seconds;
 
 // Far enough ahead that the sample store's own entries, written at today's time, come before it.
 constexpr std::int64_t kNoon = 2097144000;  // 2036-06-15T12:00:00Z
@@ -77,8 +77,8 @@ TEST_P(TrailTest, EachLoginIsWrittenWithWhereAndWhenAndNothingSecret) {
   ASSERT_FALSE(LogIn("nobody", testing::kAdminPassword));
   const std::vector<AuditEntry> trail = Trail(TrailTime(kNoon));
   ASSERT_EQ(trail.size(), 3u);
-  EXPECT_EQ(trail[0], (AuditEntry{"2036-06-15T12:00:00Z", "login accepted", "admin", "01",
-                                  "NOMINA", HostName(), "admin", ""}));
+  EXPECT_EQ(trail[0], (AuditEntry{"2036-06-15T12:00:00Z", "login accepted", "admin", "01", "NOMINA",
+                                  HostName(), "admin", ""}));
   EXPECT_EQ(trail[1].event, "login refused");
   EXPECT_EQ(trail[2].event, "login refused") << "an unknown user is refused as a wrong password is";
   EXPECT_EQ(trail[2].user, "nobody");
@@ -97,14 +97,22 @@ TEST_P(TrailTest, SavesAndRegistrationsAreWrittenWithWhatChangedAndByWhom) {
   ASSERT_TRUE(store_->SaveDefinition("NOMINA", "Tobri:TreeApp", "0", rules).Ok());
   ASSERT_TRUE(store_->RegisterProcedure({"NOMINA", "Jorva:BrwARH", "Jorva_BrwARH", "TOBRI"}).Ok());
   ASSERT_TRUE(store_->RegisterProcedure({"NOMINA", "jorva:brwarh", "Jorva_BrwARH", "TOBRI"}).Ok());
-  ASSERT_TRUE(store_->Record({{}, std::string(audit_event::kAdminWrite), {}, {}, {}, {}, "root",
-                              "grant clerk NOMINA Tobri:Frame 1,1,1,1"})
+  ASSERT_TRUE(store_
+                  ->Record({{},
+                            std::string(audit_event::kAdminWrite),
+                            {},
+                            {},
+                            {},
+                            {},
+                            "root",
+                            "grant clerk NOMINA Tobri:Frame 1,1,1,1"})
                   .Ok());
-  EXPECT_THAT(Events(),
-              ElementsAre("definition saved||admin|NOMINA Tobri:TreeApp flag 0; ?Boton1 USR "
-                          "removed; ?Aceptar ADM 2S",
-                          "procedure registered||admin|NOMINA Jorva:BrwARH as Jorva_BrwARH by TOBRI",
-                          "admin write||root|grant clerk NOMINA Tobri:Frame 1,1,1,1"))
+  EXPECT_THAT(
+      Events(),
+      ElementsAre("definition saved||admin|NOMINA Tobri:TreeApp flag 0; ?Boton1 USR "
+                  "removed; ?Aceptar ADM 2S",
+                  "procedure registered||admin|NOMINA Jorva:BrwARH as Jorva_BrwARH by TOBRI",
+                  "admin write||root|grant clerk NOMINA Tobri:Frame 1,1,1,1"))
       << "a procedure already registered is not written again";
 }
 
@@ -129,8 +137,8 @@ TEST_P(TrailTest, RefusalsPastThePolicysCountWaitLongerEachTime) {
   ASSERT_TRUE(store_->SetPolicy({true, 3, 900}).Ok());
   for (const char* user : {"admin", "nobody"}) {
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(LogIn(user, "wrong"));
-    EXPECT_THAT(clock_.TakeWaits(), ElementsAre(seconds(1), seconds(2), seconds(4),
-                                                seconds(8), seconds(16), seconds(30)))
+    EXPECT_THAT(clock_.TakeWaits(), ElementsAre(seconds(1), seconds(2), seconds(4), seconds(8),
+                                                seconds(16), seconds(30)))
         << user;
   }
   EXPECT_TRUE(LogIn("clerk", testing::kClerkPassword));

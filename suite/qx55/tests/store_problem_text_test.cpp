@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         Problem{"Locked", Kind::Refused, OpenFault::Locked,
                 "Otro programa tiene bloqueado el archivo datos\\security.db."},
         Problem{"Damaged", Kind::Refused, OpenFault::Damaged,
-                "El archivo datos\\security.db est\xE1 da\xF1" "ado."},
+                "El archivo datos\\security.db est\xE1 da\xF1"
+                "ado."},
         Problem{"NotAStore", Kind::Refused, OpenFault::NotAStore,
                 "El archivo datos\\security.db no es un almac\xE9n de seguridad."},
         Problem{"AlteredTables", Kind::Refused, OpenFault::AlteredTables,
@@ -65,23 +66,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "El archivo datos\\security.db no se pudo abrir."},
         Problem{"ServerUnreachable", Kind::Refused, OpenFault::Unreachable,
                 "No se puede llegar al servidor del almac\xE9n de seguridad (host=db "
-                "dbname=suite).", true},
+                "dbname=suite).",
+                true},
         Problem{"ServerDenied", Kind::Refused, OpenFault::Denied,
-                "El servidor (host=db dbname=suite) no da acceso al almac\xE9n de seguridad.", true},
+                "El servidor (host=db dbname=suite) no da acceso al almac\xE9n de seguridad.",
+                true},
         Problem{"ServerMissing", Kind::Refused, OpenFault::Missing,
                 "El servidor (host=db dbname=suite) no tiene almac\xE9n de seguridad.", true},
         Problem{"ServerLocked", Kind::Refused, OpenFault::Locked,
                 "Otro programa tiene bloqueado el almac\xE9n de seguridad del servidor (host=db "
-                "dbname=suite).", true},
+                "dbname=suite).",
+                true},
         Problem{"ServerNotAStore", Kind::Refused, OpenFault::NotAStore,
                 "Las tablas del servidor (host=db dbname=suite) no son las de un almac\xE9n de "
-                "seguridad.", true},
+                "seguridad.",
+                true},
         Problem{"ServerOtherFormat", Kind::Refused, OpenFault::OtherFormat,
                 "El almac\xE9n de seguridad del servidor (host=db dbname=suite) es de un formato "
-                "que este programa no lee.", true},
+                "que este programa no lee.",
+                true},
         Problem{"ServerFailed", Kind::Refused, OpenFault::Failed,
                 "El almac\xE9n de seguridad del servidor (host=db dbname=suite) no se pudo "
-                "abrir.", true}),
+                "abrir.",
+                true}),
     test_support::RowName);
 
 TEST(StoreProblemText, AFileNameCannotBreakTheMessageIntoLines) {

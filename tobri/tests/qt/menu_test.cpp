@@ -242,7 +242,8 @@ TEST_P(TreeHidingTest, HidesTheTreeAndRestaurarArbolBringsItBack) {
   } else {
     Child(kTreeProcedure).SubWindow()->close();
   }
-  // The frame hears of the hiding after the tree window has gone, so its menu entry follows a moment later.
+  // The frame hears of the hiding after the tree window has gone, so its menu entry follows a
+  // moment later.
   QAction* restore = Frame().Menus().Action(kArchivoRestaurarArbol);
   ASSERT_TRUE(program_->WaitFor([&] { return !TreeShown() && restore->isEnabled(); }));
   EXPECT_NE(program_->Window(kTreeProcedure), 0u) << "the tree window is hidden, not closed";
@@ -252,7 +253,7 @@ TEST_P(TreeHidingTest, HidesTheTreeAndRestaurarArbolBringsItBack) {
   QMenu* file = file_title->menu();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file_title).center());
   ASSERT_TRUE(program_->WaitFor([&] { return file->isVisible(); }));
-  // "&Restaurar Arbol" shares its mnemonic with "Configurar Imp&resora", so the keyboard walks to it.
+  // "&Restaurar Arbol" shares its mnemonic with "Configurar Imp&resora": the keyboard walks there.
   for (int step = 0; step < 8 && file->activeAction() != restore; ++step) QTest::keyClick(file, Qt::Key_Down);
   ASSERT_EQ(file->activeAction(), restore);
   QTest::keyClick(file, Qt::Key_Return);
