@@ -102,7 +102,8 @@ LoginAnswer SecurityStore::CheckLogin(std::string_view user, std::string_view pa
   entry.user = std::string(user);
   entry.company = std::string(company);
   entry.application = std::string(application);
-  entry.account = entry.user;
+  // Only a valid login shows whose account it was; a refused one names what was given.
+  entry.account = answer.outcome == LoginOutcome::Accepted ? entry.user : std::string();
   if (const Status trail = RecordLogin(user_key, answer.outcome, entry); !trail.Ok()) {
     answer.trail_failure = trail.Error();
     Note("audit trail not written: " + trail.Error());

@@ -32,11 +32,11 @@ TEST(TrailLogin, EachStartsLoginIsInTheTrailAsAcceptedOrRefused) {
   for (const kev55::AuditEntry& entry : Trail(fixture)) {
     if (entry.event.starts_with("login")) {
       logins.push_back(entry.event + " " + entry.user + " " + entry.company + " " +
-                       entry.application + " " + entry.account);
+                       entry.application + " [" + entry.account + "]");
     }
   }
-  EXPECT_THAT(logins, ::testing::ElementsAre("login refused clerk 01 NOMINA clerk",
-                                             "login accepted admin 01 NOMINA admin"));
+  EXPECT_THAT(logins, ::testing::ElementsAre("login refused clerk 01 NOMINA []",
+                                             "login accepted admin 01 NOMINA [admin]"));
 }
 
 TEST(TrailLogin, AStoreThatCannotBeWrittenLetsTheUserInAndSaysTheTrailLacksTheLogin) {
