@@ -62,9 +62,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The display's Spanish dialog buttons, the faces its windows ask for, and its standard icons; none
-# of them is a shared library, so dpkg-shlibdeps cannot find them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n, adwaita-icon-theme")
+# The display's Spanish dialog buttons, the faces its windows ask for, its standard icons, and the
+# PostgreSQL client library that the store loads only for a server: dpkg-shlibdeps cannot find
+# them among the programs' shared libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n, adwaita-icon-theme, libpq5")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Only the programs a site runs: tests, benchmarks and the runtime's demo stay out of the package.

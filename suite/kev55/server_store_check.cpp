@@ -112,7 +112,7 @@ Status ReadEveryTable(ServerConnection& connection, std::vector<std::string>& fi
   for (std::string_view table : server_schema::Tables()) {
     const std::string sql = "SELECT count(*) FROM " + std::string(table);
     if (!ReadAll(connection, sql, [](const StatementUse&) {})) {
-      if (PQstatus(connection.Handle()) != CONNECTION_OK) {
+      if (Pq().PQstatus(connection.Handle()) != CONNECTION_OK) {
         return Status::Failed("could not check the store: " + connection.LastError(),
                               Fault::Failed);
       }

@@ -64,25 +64,25 @@ class ServerStatement final : public PreparedStatement {
   }
 
   bool IsNull(int column) const override {
-    return !OnRow() || PQgetisnull(result_.get(), row_, column);
+    return !OnRow() || Pq().PQgetisnull(result_.get(), row_, column);
   }
 
   bool IsInteger(int column) const override {
     if (IsNull(column)) return false;
-    const Oid type = PQftype(result_.get(), column);
+    const Oid type = Pq().PQftype(result_.get(), column);
     return type == kInt8 || type == kInt2 || type == kInt4;
   }
 
   std::string Text(int column) const override {
     if (IsNull(column)) return {};
-    return std::string(PQgetvalue(result_.get(), row_, column),
-                       static_cast<std::size_t>(PQgetlength(result_.get(), row_, column)));
+    return std::string(Pq().PQgetvalue(result_.get(), row_, column),
+                       static_cast<std::size_t>(Pq().PQgetlength(result_.get(), row_, column)));
   }
 
   long long Number(int column) const override {
     if (IsNull(column)) return 0;
-    const char* text = PQgetvalue(result_.get(), row_, column);
-    const char* end = text + PQgetlength(result_.get(), row_, column);
+    const char* text = Pq().PQgetvalue(result_.get(), row_, column);
+    const char* end = text + Pq().PQgetlength(result_.get(), row_, column);
     long long number = 0;
     std::from_chars(text, end, number);
     return number;
@@ -99,12 +99,12 @@ class ServerStatement final : public PreparedStatement {
 
   StepResult Run() {
     for (std::size_t i = 0; i < values_.size(); ++i) pointers_[i] = values_[i].c_str();
-    result_.reset(PQexecPrepared(connection_.Handle(), name_.c_str(), ParameterCount(),
+    result_.reset(Pq().PQexecPrepared(connection_.Handle(), name_.c_str(), ParameterCount(),
                                  pointers_.data(), nullptr, nullptr, 0));
-    switch (PQresultStatus(result_.get())) {
+    switch (Pq().PQresultStatus(result_.get())) {
       case PGRES_TUPLES_OK:
         connection_.Ran(result_.get());
-        rows_ = PQntuples(result_.get());
+        rows_ = Pq().PQntuples(result_.get());
         row_ = 0;
         return rows_ > 0 ? StepResult::Row : StepResult::Done;
       case PGRES_COMMAND_OK:
@@ -129,10 +129,10 @@ class ServerStatement final : public PreparedStatement {
 // None otherwise.
 OpenFault RefusedString(const std::string& connection_string, std::string& why) {
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
+  PQconninfoOption* options = Pq().PQconninfoParse(connection_string.c_str(), &error);
   if (options == nullptr) {
     why = "its connection string cannot be read: " + FirstLine(error);
-    PQfreemem(error);
+    Pq().PQfreemem(error);
     return OpenFault::Failed;
   }
   bool has_password = false;
@@ -142,7 +142,7 @@ OpenFault RefusedString(const std::string& connection_string, std::string& why) 
       has_password = true;
     }
   }
-  PQconninfoFree(options);
+  Pq().PQconninfoFree(options);
   if (!has_password) return OpenFault::None;
   why =
       "its connection string holds a password, which belongs in ~/.pgpass or the file "
@@ -153,16 +153,17 @@ OpenFault RefusedString(const std::string& connection_string, std::string& why) 
 }  // namespace
 
 std::string ConnectionStringShown(const std::string& connection_string) {
+  if (std::string why; LoadLibpq(why) == nullptr) return "(a connection string that cannot be read)";
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(connection_string.c_str(), &error);
-  PQfreemem(error);
+  PQconninfoOption* options = Pq().PQconninfoParse(connection_string.c_str(), &error);
+  Pq().PQfreemem(error);
   if (options == nullptr) return "(a connection string that cannot be read)";
   bool has_password = false;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     has_password |= option->val != nullptr && std::string_view(option->keyword) == "password";
   }
   if (!has_password) {
-    PQconninfoFree(options);
+    Pq().PQconninfoFree(options);
     return connection_string;
   }
   std::string shown;
@@ -172,35 +173,39 @@ std::string ConnectionStringShown(const std::string& connection_string) {
     if (!shown.empty()) shown += ' ';
     shown += std::string(keyword) + "=" + (keyword == "password" ? "***" : option->val);
   }
-  PQconninfoFree(options);
+  Pq().PQconninfoFree(options);
   return shown;
 }
 
 ServerReached ReachServer(const std::string& connection_string) {
   ServerReached reached;
+  if (LoadLibpq(reached.why) == nullptr) {
+    reached.fault = OpenFault::Failed;
+    return reached;
+  }
   reached.fault = RefusedString(connection_string, reached.why);
   if (reached.fault != OpenFault::None) return reached;
   // Later keywords override earlier ones: the string may set its own timeout, never the encoding.
   const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname",
                             "client_encoding", nullptr};
   const char* values[] = {"5", "tobri", connection_string.c_str(), "WIN1252", nullptr};
-  reached.handle.reset(PQconnectdbParams(keywords, values, 1));
+  reached.handle.reset(Pq().PQconnectdbParams(keywords, values, 1));
   PGconn* connection = reached.handle.get();
   if (connection == nullptr) {
     reached.fault = OpenFault::Failed;
     reached.why = "out of memory";
-  } else if (PQstatus(connection) != CONNECTION_OK) {
-    if (PQconnectionNeedsPassword(connection)) {
+  } else if (Pq().PQstatus(connection) != CONNECTION_OK) {
+    if (Pq().PQconnectionNeedsPassword(connection)) {
       reached.fault = OpenFault::Denied;
       reached.why = "the server asks for a password that neither ~/.pgpass nor PGPASSFILE gives";
     } else {
       reached.fault = OpenFault::Unreachable;
-      reached.why = "the server cannot be reached: " + FirstLine(PQerrorMessage(connection));
+      reached.why = "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(connection));
     }
-  } else if (ServerResult set(PQexec(connection, kSessionSettings));
-             PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
+  } else if (ServerResult set(Pq().PQexec(connection, kSessionSettings));
+             Pq().PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
     reached.fault = OpenFault::Failed;
-    reached.why = FirstLine(PQresultErrorMessage(set.get()));
+    reached.why = FirstLine(Pq().PQresultErrorMessage(set.get()));
   }
   if (reached.fault != OpenFault::None) reached.handle.reset();
   return reached;
@@ -216,8 +221,8 @@ Statement ServerConnection::Prepare(std::string_view sql) {
   int parameters = 0;
   const std::string text = ServerParameters(sql, parameters);
   std::string name = "tobri_" + std::to_string(++statements_made_);
-  ServerResult prepared(PQprepare(handle_.get(), name.c_str(), text.c_str(), 0, nullptr));
-  if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+  ServerResult prepared(Pq().PQprepare(handle_.get(), name.c_str(), text.c_str(), 0, nullptr));
+  if (Pq().PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
     Failed(prepared.get());
     return nullptr;
   }
@@ -236,9 +241,9 @@ bool ServerConnection::LearnWhetherReadOnly() {
 }
 
 bool ServerConnection::Run(const char* sql) {
-  ServerResult result(PQexec(handle_.get(), sql));
-  if (PQresultStatus(result.get()) == PGRES_COMMAND_OK ||
-      PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
+  ServerResult result(Pq().PQexec(handle_.get(), sql));
+  if (Pq().PQresultStatus(result.get()) == PGRES_COMMAND_OK ||
+      Pq().PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
     Ran(result.get());
     return true;
   }
@@ -247,21 +252,21 @@ bool ServerConnection::Run(const char* sql) {
 }
 
 void ServerConnection::Ran(const PGresult* result) {
-  const char* changed = PQcmdTuples(const_cast<PGresult*>(result));
+  const char* changed = Pq().PQcmdTuples(const_cast<PGresult*>(result));
   changed_rows_ = 0;
   if (changed != nullptr) std::from_chars(changed, changed + std::strlen(changed), changed_rows_);
 }
 
 void ServerConnection::Failed(const PGresult* result) {
-  if (PQstatus(handle_.get()) != CONNECTION_OK) {
+  if (Pq().PQstatus(handle_.get()) != CONNECTION_OK) {
     last_state_ = "08000";
-    last_error_ = "the server cannot be reached: " + FirstLine(PQerrorMessage(handle_.get()));
+    last_error_ = "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(handle_.get()));
     return;
   }
-  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const char* state = result != nullptr ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_state_ = state != nullptr ? state : "";
   last_error_ =
-      FirstLine(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(handle_.get()));
+      FirstLine(result != nullptr ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(handle_.get()));
 }
 
 Fault ServerConnection::LastFault() const {

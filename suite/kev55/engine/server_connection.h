@@ -1,21 +1,21 @@
 #pragma once
 
-#include <libpq-fe.h>
 
 #include <memory>
 #include <string>
 
 #include "suite/kev55/engine/connection.h"
+#include "suite/kev55/engine/libpq.h"
 
 namespace kev55 {
 
 struct ServerCloser {
-  void operator()(PGconn* connection) const { PQfinish(connection); }
+  void operator()(PGconn* connection) const { Pq().PQfinish(connection); }
 };
 using ServerHandle = std::unique_ptr<PGconn, ServerCloser>;
 
 struct ResultClearer {
-  void operator()(PGresult* result) const { PQclear(result); }
+  void operator()(PGresult* result) const { Pq().PQclear(result); }
 };
 using ServerResult = std::unique_ptr<PGresult, ResultClearer>;
 
