@@ -110,6 +110,19 @@ bool BindValue(const StatementUse& row, int column, const server_schema::Column&
   return true;
 }
 
+// Row when any of the tables copied holds an entry, Done when none does, Failed when one cannot be
+// read (the connection then says why).
+StepResult AnyEntry(Connection& db) {
+  for (std::string_view table : TablesInCopyOrder()) {
+    Statement any = db.Prepare("SELECT 1 FROM " + std::string(table) + " LIMIT 1");
+    if (!any) return StepResult::Failed;
+    if (const StepResult found = StatementUse(any.get()).Step(); found != StepResult::Done) {
+      return found;
+    }
+  }
+  return StepResult::Done;
+}
+
 }  // namespace
 
 // Both stores' locks are held for the whole copy, so that neither store's other users step in
@@ -125,21 +138,15 @@ Status SecurityStore::CopyInto(SecurityStore& destination, std::vector<CopiedRow
   Transaction writing(to, to.BeginWrite());
   if (!writing.Began()) return destination.Fail("could not start the copy");
 
-  const std::vector<std::string_view> tables = TablesInCopyOrder();
-  std::vector<CopiedRows> moved;
-  for (std::string_view table : tables) {
-    Statement any = to.Prepare("SELECT 1 FROM " + std::string(table) + " LIMIT 1");
-    if (!any) return destination.Fail("could not read the store copied into");
-    const StepResult found = StatementUse(any.get()).Step();
-    if (found == StepResult::Row) {
-      return Status::Failed(
-          "the store copied into holds entries already; a store is copied only "
-          "into a new one");
-    }
-    if (found != StepResult::Done) return destination.Fail("could not read the store copied into");
+  if (const StepResult found = AnyEntry(to); found == StepResult::Row) {
+    return Status::Failed(
+        "the store copied into holds entries already; a store is copied only into a new one");
+  } else if (found != StepResult::Done) {
+    return destination.Fail("could not read the store copied into");
   }
 
-  for (std::string_view table : tables) {
+  std::vector<CopiedRows> moved;
+  for (std::string_view table : TablesInCopyOrder()) {
     const std::vector<server_schema::Column> columns = ColumnsOf(table);
     Statement select = from.Prepare(SelectAll(table, columns));
     if (!select) return Fail("could not read " + std::string(table) + " of the store to copy");
@@ -197,14 +204,10 @@ Status SecurityStore::RemoveEmptyStoreOnServer(const std::string& connection_str
   if (!connection.Run(("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE").c_str())) {
     return failed("could not lock the store's tables");
   }
-  for (std::string_view table : TablesInCopyOrder()) {
-    Statement any = connection.Prepare("SELECT 1 FROM " + std::string(table) + " LIMIT 1");
-    if (!any) return failed("could not read the store");
-    const StepResult found = StatementUse(any.get()).Step();
-    if (found == StepResult::Row) {
-      return Status::Failed("the store holds entries; only an empty store is removed");
-    }
-    if (found != StepResult::Done) return failed("could not read the store");
+  if (const StepResult found = AnyEntry(connection); found == StepResult::Row) {
+    return Status::Failed("the store holds entries; only an empty store is removed");
+  } else if (found != StepResult::Done) {
+    return failed("could not read the store");
   }
   if (!connection.Run(("DROP TABLE " + tables).c_str())) {
     return failed("could not drop the store's tables");
