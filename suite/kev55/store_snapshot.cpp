@@ -1,6 +1,7 @@
 #include "suite/kev55/store_snapshot.h"
 
 #include <map>
+#include <vector>
 
 #include "suite/kev55/store_lookup_steps.h"
 #include "suite/kev55/store_names.h"
@@ -9,66 +10,47 @@
 
 namespace kev55 {
 
-// What a snapshot has read ahead, one scope of each kind: a window's opening asks for one user's
-// grants in one application and one procedure's rules for one group, and another scope replaces
-// the one kept. A read that fails keeps nothing, so that its lookup answers nothing granted and
-// the next one reads again.
-struct StoreSnapshot::ReadAhead {
-  std::string grants_user;
-  std::string grants_application;
-  std::optional<std::map<std::string, GrantFound, std::less<>>> grants;
+namespace {
 
-  std::string flags_application;
-  std::optional<std::map<std::string, std::string, std::less<>>> flags;
-
-  std::string rules_application;
-  std::string rules_procedure;
-  std::string rules_group;
-  std::optional<std::map<std::string, std::string, std::less<>>> rules;
-
-  void ReadGrants(Reader& reader, std::string user, std::string application) {
-    grants.reset();
-    StatementUse use(reader.grants_of_user.get());
-    use.Bind(user).Bind(application);
-    std::map<std::string, GrantFound, std::less<>> read;
-    StepResult result = StepResult::Row;
-    while ((result = use.Step()) == StepResult::Row) {
-      GrantFound& found = read[use.Text(0)];
-      found.rights = StoredRights(use, 1);
-      found.unsound = !found.rights;
+// The rows of one scope of lookups read ahead, by their first column: the rows of the statement for
+// the values bound to it. Another scope replaces the one kept. A read that fails keeps nothing, so
+// that its lookup answers nothing granted and the next one reads again.
+template <typename Value>
+class ReadScope {
+ public:
+  // The value of the key's row in the scope, read with the statement unless the scope is the one
+  // kept; null when there is no such row or the read failed. `read` gives a row's value.
+  template <typename Read>
+  const Value* Find(PreparedStatement* statement, std::vector<std::string> scope,
+                    std::string_view key, Read read) {
+    if (!rows_ || bound_ != scope) {
+      rows_.reset();
+      StatementUse use(statement);
+      for (const std::string& value : scope) use.Bind(value);
+      std::map<std::string, Value, std::less<>> rows;
+      StepResult result = StepResult::Row;
+      while ((result = use.Step()) == StepResult::Row) rows.emplace(use.Text(0), read(use));
+      if (result != StepResult::Done) return nullptr;
+      rows_ = std::move(rows);
+      bound_ = std::move(scope);
     }
-    if (result != StepResult::Done) return;
-    grants = std::move(read);
-    grants_user = std::move(user);
-    grants_application = std::move(application);
+    const auto found = rows_->find(key);
+    return found != rows_->end() ? &found->second : nullptr;
   }
 
-  void ReadFlags(Reader& reader, std::string application) {
-    flags.reset();
-    StatementUse use(reader.rules_flags_of_application.get());
-    use.Bind(application);
-    std::map<std::string, std::string, std::less<>> read;
-    StepResult result = StepResult::Row;
-    while ((result = use.Step()) == StepResult::Row) read[use.Text(0)] = use.Text(1);
-    if (result != StepResult::Done) return;
-    flags = std::move(read);
-    flags_application = std::move(application);
-  }
+ private:
+  std::vector<std::string> bound_;
+  std::optional<std::map<std::string, Value, std::less<>>> rows_;
+};
 
-  void ReadRules(Reader& reader, std::string application, std::string procedure,
-                 std::string group) {
-    rules.reset();
-    StatementUse use(reader.control_rules_of_group.get());
-    use.Bind(application).Bind(procedure).Bind(group);
-    std::map<std::string, std::string, std::less<>> read;
-    StepResult result = StepResult::Row;
-    while ((result = use.Step()) == StepResult::Row) read[use.Text(0)] = use.Text(1) + use.Text(2);
-    if (result != StepResult::Done) return;
-    rules = std::move(read);
-    rules_application = std::move(application);
-    rules_procedure = std::move(procedure);
-    rules_group = std::move(group);
-  }
+}  // namespace
+
+// What a snapshot has read ahead: a window's opening asks for one user's grants in one application,
+// the application's rules flags and one procedure's rules for one group.
+struct StoreSnapshot::ReadAhead {
+  ReadScope<GrantFound> grants;
+  ReadScope<std::string> flags;
+  ReadScope<std::string> rules;
 };
 
 // The transaction begins deferred: the state it sees is fixed by its first lookup's read.
@@ -94,18 +76,15 @@ std::optional<Rights> StoreSnapshot::Grant(std::string_view user, std::string_vi
   if (reader_ == nullptr) return store_.Grant(user, application, procedure);
   GrantFound found;
   if (ahead_) {
-    std::string user_key = PlainName(user);
-    std::string application_key = FoldedName(application);
-    if (!ahead_->grants || ahead_->grants_user != user_key ||
-        ahead_->grants_application != application_key) {
-      ahead_->ReadGrants(*reader_, std::move(user_key), std::move(application_key));
-    }
-    if (ahead_->grants) {
-      if (const auto it = ahead_->grants->find(FoldedName(procedure));
-          it != ahead_->grants->end()) {
-        found = it->second;
-      }
-    }
+    const GrantFound* read = ahead_->grants.Find(
+        reader_->grants_of_user.get(), {PlainName(user), FoldedName(application)},
+        FoldedName(procedure), [](const StatementUse& row) {
+          GrantFound grant;
+          grant.rights = StoredRights(row, 1);
+          grant.unsound = !grant.rights;
+          return grant;
+        });
+    if (read != nullptr) found = *read;
   } else {
     found = LookUpGrant(reader_->grant.get(), user, application, procedure);
   }
@@ -117,13 +96,10 @@ std::string StoreSnapshot::RulesFlag(std::string_view application,
                                      std::string_view procedure) const {
   if (reader_ == nullptr) return store_.RulesFlag(application, procedure);
   if (!ahead_) return LookUpRulesFlag(reader_->rules_flag.get(), application, procedure);
-  std::string application_key = FoldedName(application);
-  if (!ahead_->flags || ahead_->flags_application != application_key) {
-    ahead_->ReadFlags(*reader_, std::move(application_key));
-  }
-  if (!ahead_->flags) return {};
-  const auto it = ahead_->flags->find(FoldedName(procedure));
-  return it != ahead_->flags->end() ? it->second : std::string();
+  const std::string* flag =
+      ahead_->flags.Find(reader_->rules_flags_of_application.get(), {FoldedName(application)},
+                         FoldedName(procedure), [](const StatementUse& row) { return row.Text(1); });
+  return flag != nullptr ? *flag : std::string();
 }
 
 std::string StoreSnapshot::ControlRule(std::string_view application, std::string_view procedure,
@@ -132,17 +108,11 @@ std::string StoreSnapshot::ControlRule(std::string_view application, std::string
   if (!ahead_) {
     return LookUpControlRule(reader_->control_rule.get(), application, procedure, control, group);
   }
-  std::string application_key = FoldedName(application);
-  std::string procedure_key = FoldedName(procedure);
-  std::string group_key = PlainName(group);
-  if (!ahead_->rules || ahead_->rules_application != application_key ||
-      ahead_->rules_procedure != procedure_key || ahead_->rules_group != group_key) {
-    ahead_->ReadRules(*reader_, std::move(application_key), std::move(procedure_key),
-                      std::move(group_key));
-  }
-  if (!ahead_->rules) return {};
-  const auto it = ahead_->rules->find(control);
-  return it != ahead_->rules->end() ? it->second : std::string();
+  const std::string* rule = ahead_->rules.Find(
+      reader_->control_rules_of_group.get(),
+      {FoldedName(application), FoldedName(procedure), PlainName(group)}, control,
+      [](const StatementUse& row) { return row.Text(1) + row.Text(2); });
+  return rule != nullptr ? *rule : std::string();
 }
 
 }  // namespace kev55
