@@ -13,7 +13,7 @@ namespace kev55 {
 // One connection to a security store, whatever engine keeps it: the embedded SQLite file
 // (sqlite_connection.h) or a PostgreSQL server (server_connection.h). The store's lookups and
 // writes are the same SQL on both, with numbered parameters (?1, ?2, ...); what differs between
-// the engines is behind this interface. One thread at a time.
+// the engines is behind this interface. One thread at a time, but for OpenReader.
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -41,7 +41,8 @@ class Connection {
   // the statement's own work: a group of lookups then reads what it may need in a few statements.
   virtual bool RoundTripsAreDear() const { return false; }
 
-  // A connection of its own to the same store that only reads, or null when none can be made.
+  // A connection of its own to the same store that only reads, or null when none can be made. It
+  // reads nothing of the connection's own state, so that several threads may make readers at once.
   virtual std::unique_ptr<Connection> OpenReader() const = 0;
 
   // Told after each of the store's own write transactions is saved through this connection.
