@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace layering {
@@ -27,6 +28,16 @@ constexpr Layer kLayers[] = {
     {"platform/runtime", 0},
 };
 
+// The rooms of the security library, each a floor of its own: its face over its windows and its
+// two engines, which sit beside each other over the store's logic, over the engines' common
+// interface. A file directly in the library's folder is its face.
+constexpr std::string_view kSecurityLibrary = "suite/kev55";
+constexpr Layer kSecurityLibraryRooms[] = {
+    {"suite/kev55/windows", 2}, {"suite/kev55/file", 2},   {"suite/kev55/server", 2},
+    {"suite/kev55/store", 1},   {"suite/kev55/engine", 0},
+};
+constexpr Layer kSecurityLibraryFace = {kSecurityLibrary, 3};
+
 bool IsUnder(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
@@ -45,6 +56,27 @@ const Layer* LayerOf(std::string_view path) {
 
 bool IsTestCode(std::string_view file) { return IsInFolderNamed(file, "tests"); }
 
+// The room of a file of the security library, or null for one of its tests or outside it.
+const Layer* RoomOf(std::string_view path) {
+  if (!IsUnder(path, kSecurityLibrary) || IsTestCode(path)) return nullptr;
+  for (const Layer& room : kSecurityLibraryRooms) {
+    if (IsUnder(path, room.folder)) return &room;
+  }
+  const std::string_view inside = path.substr(kSecurityLibrary.size() + 1);
+  return inside.find('/') == std::string_view::npos ? &kSecurityLibraryFace : nullptr;
+}
+
+std::optional<Ruling> RuleInsideTheSecurityLibrary(std::string_view file, std::string_view target) {
+  const Layer* from = RoomOf(file);
+  const Layer* to = RoomOf(target);
+  if (from == nullptr || to == nullptr || from == to) return std::nullopt;
+  if (from->height > to->height) return Ruling{true, "down the security library's rooms"};
+  if (from->height == to->height) {
+    return Ruling{false, "across to a room of the security library beside its own"};
+  }
+  return Ruling{false, "up the security library's rooms"};
+}
+
 bool IsQtHeader(std::string_view included) {
   return included.size() >= 2 && included[0] == 'Q' &&
          (std::isupper(static_cast<unsigned char>(included[1])) || included[1] == 't');
@@ -56,7 +88,8 @@ bool MayIncludeQt(std::string_view file) {
          IsInFolderNamed(file, "tests/qt") || IsUnder(file, "tobri/resources/images");
 }
 
-// A quoted include is a path from the top of the tree when it starts with a layer's top folder.
+}  // namespace
+
 std::string Resolved(std::string_view file, std::string_view included) {
   const std::filesystem::path path(included);
   const std::string top = path.begin() == path.end() ? std::string() : path.begin()->string();
@@ -65,8 +98,6 @@ std::string Resolved(std::string_view file, std::string_view included) {
       from_top ? path : std::filesystem::path(file).parent_path() / path;
   return full.lexically_normal().generic_string();
 }
-
-}  // namespace
 
 Ruling RuleOnInclude(std::string_view file, std::string_view included, IncludeForm form) {
   if (form == IncludeForm::Angled) {
@@ -90,7 +121,9 @@ Ruling RuleOnInclude(std::string_view file, std::string_view included, IncludeFo
       !IsTestCode(file)) {
     return {false, "in tobri, only shell/ and the tests include the suite"};
   }
-  if (from == to) return {true, "inside one layer"};
+  if (from == to) {
+    return RuleInsideTheSecurityLibrary(file, target).value_or(Ruling{true, "inside one layer"});
+  }
   if (from->height > to->height) return {true, "down the layers"};
   if (from->height == to->height) return {false, "across to a layer beside its own"};
   return {false, "up the layers"};

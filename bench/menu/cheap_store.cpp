@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace {
 

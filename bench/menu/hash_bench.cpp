@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "suite/kev55/password_hash.h"
+#include "suite/kev55/store/password_hash.h"
 
 namespace {
 

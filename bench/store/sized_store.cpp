@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace bench::store {
 namespace {

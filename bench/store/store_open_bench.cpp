@@ -13,7 +13,7 @@
 #include "bench/paired_samples.h"
 #include "bench/store/sized_store.h"
 #include "platform/testing/temp_directory.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "bench/tree/bench_store.h"
-#include "suite/kev55/engine/server_connection.h"
-#include "suite/kev55/store_lookup_steps.h"
+#include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/store/lookup_steps.h"
 
 namespace bench::tree {
 namespace {

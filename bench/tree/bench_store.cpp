@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/library_store.h"
+#include "suite/kev55/store/security_store.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
 #include "tobri/windows/protocol.h"

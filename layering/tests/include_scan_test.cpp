@@ -75,8 +75,37 @@ TEST(IncludeScanTest, ReportsEachOffenceOfATreeWithFileAndLine) {
   EXPECT_EQ(offences[2].included, "suite/qx55/qx55.h");
 }
 
+// A header reached through a chain of two includes, by one translation unit of its own folder, one
+// test and one program file that should not reach it.
+TEST(IncludeScanTest, FollowsEveryChainOfIncludesToANarrowHeader) {
+  const test_support::TempDirectory root;
+  Write(root.Path() / "suite/kev55/store/security_store.h", "#pragma once\n");
+  Write(root.Path() / "suite/kev55/store/lookups.cpp", "#include \"security_store.h\"\n");
+  Write(root.Path() / "suite/kev55/kev55.h", "#include \"suite/kev55/store/security_store.h\"\n");
+  Write(root.Path() / "tobri/shell/libraries.h", "#include \"suite/kev55/kev55.h\"\n");
+  Write(root.Path() / "tobri/tree/tree.cpp", "#include \"tobri/shell/libraries.h\"\n");
+  Write(root.Path() / "tobri/tests/tree_test.cpp", "#include \"tobri/shell/libraries.h\"\n");
+  Write(root.Path() / "tobri/frame/frame.cpp", "#include <vector>\n");
+  std::filesystem::create_directories(root.Path() / "platform");
+  std::filesystem::create_directories(root.Path() / "bench");
+
+  EXPECT_EQ(TranslationUnitsReaching(root.Path(), "suite/kev55/store/security_store.h"),
+            (std::vector<std::string>{"suite/kev55/store/lookups.cpp", "tobri/tests/tree_test.cpp",
+                                      "tobri/tree/tree.cpp"}));
+  constexpr std::string_view kStoreFolder[] = {"suite/kev55/store/"};
+  const NarrowHeader narrow[] = {{"suite/kev55/store/security_store.h", kStoreFolder}};
+  const std::vector<Offence> offences = TooWideReaches(root.Path(), narrow);
+  ASSERT_EQ(offences.size(), 1U) << Described(offences);
+  EXPECT_EQ(offences[0].file, "tobri/tree/tree.cpp");
+}
+
 TEST(IncludeLayers, EveryIncludeOfTheSourcesRunsDownTheLayers) {
   const std::vector<Offence> offences = OffendingIncludes(TOBRI_SOURCE_DIR);
+  EXPECT_TRUE(offences.empty()) << Described(offences);
+}
+
+TEST(IncludeLayers, TheStoresHeadersReachOnlyTheFoldersNamedForThem) {
+  const std::vector<Offence> offences = TooWideReaches(TOBRI_SOURCE_DIR, kNarrowHeaders);
   EXPECT_TRUE(offences.empty()) << Described(offences);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "suite/admin/arguments.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace admin {
 

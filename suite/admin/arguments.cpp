@@ -4,7 +4,7 @@
 #include <chrono>
 #include <limits>
 
-#include "suite/kev55/engine/server_connection.h"
+#include "suite/kev55/server/server_connection.h"
 
 namespace admin {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/kev55/store_types.h"
+#include "suite/kev55/store/store_types.h"
 
 namespace admin {
 

@@ -7,7 +7,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "suite/admin/output_line.h"
 #include "suite/admin/store_access.h"
-#include "suite/kev55/store_names.h"
+#include "suite/kev55/store/names.h"
 
 namespace admin {
 namespace {

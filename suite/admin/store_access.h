@@ -4,7 +4,7 @@
 #include <string>
 
 #include "suite/admin/arguments.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace admin {
 

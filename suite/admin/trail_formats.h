@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/kev55/store_trail.h"
+#include "suite/kev55/store/trail.h"
 
 namespace admin {
 

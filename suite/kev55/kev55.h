@@ -7,10 +7,9 @@
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/ini_class.h"
 #include "platform/runtime/queue/queue.h"
-#include "platform/runtime/text/fixed_text.h"
-#include "suite/kev55/security_store.h"
-#include "suite/kev55/store_problem.h"
-#include "suite/kev55/store_snapshot.h"
+#include "suite/kev55/definition_rows.h"
+#include "suite/kev55/opening_reads.h"
+#include "suite/kev55/store/store_types.h"
 
 // The suite's security library. Its store is named in TOBRI.INI, section [KEV55], key Store (a path
 // relative to the working directory). A store that cannot be opened refuses every login and grants
@@ -21,34 +20,13 @@ namespace kev55 {
 void Init(classlib::ErrorClass& errors, classlib::INIClass& ini);
 void Kill();
 
-// The store opened by Init, or null.
-const SecurityStore* Store();
-// Why Init opened no store, or null when it opened one.
-const StoreProblem* Problem();
-
-// The login check against the store opened by Init (see SecurityStore::CheckLogin: the throttle's
+// The login check against the store opened by Init (see SecurityStore::CheckLogin in store/security_store.h: the throttle's
 // wait, the trail), with the store's notes in the trace; nullopt without a store. A login that the
 // trail could not hold stands, and standard error says once that the trail could not be written.
 // A valid login makes its user the account that the store's later writes are recorded for.
 std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                        std::string_view company, std::string_view group,
                                        std::string_view application);
-
-// While it lives, the lookups below on the calling thread (O_VERIFI, LEERSPR, LEERSCC) read one
-// state of the store through one StoreSnapshot: a window holds one for its opening, so that its
-// procedure check, rules flag, option rows and control rules agree with each other whatever
-// another program saves meanwhile. One made while another lives on the thread leaves the lookups
-// to the first. Without a store it does nothing. Own thread only; it ends before Kill.
-class OpeningReads {
- public:
-  OpeningReads();
-  ~OpeningReads();
-  OpeningReads(const OpeningReads&) = delete;
-  OpeningReads& operator=(const OpeningReads&) = delete;
-
- private:
-  std::optional<StoreSnapshot> snapshot_;
-};
 
 // Leaves the four rights in the login globals (A_ADI, A_MOD, A_BOR, A_VERONLY): all of them 0 for
 // nullopt, so that nothing of an earlier check stays behind.
@@ -62,15 +40,6 @@ std::string LEERSPR(std::string application, std::string procedure);
 // or one when the rule has no visibility), or empty.
 std::string LEERSCC(std::string application, std::string procedure, std::string control,
                     std::string group, std::optional<std::uint8_t> unused = std::nullopt);
-
-// The queues a window hands to the security definition.
-struct ControlNameRow {
-  rt::FixedText<41> NOMBRECONTROL;
-};
-struct FieldRow {
-  rt::FixedText<41> NOMBRECAMPO;
-  rt::FixedText<41> ARCHIVO;
-};
 
 // The procedure's record: puts the procedure in the store's catalogue when it is not there yet
 // and, for a user who may define security, shows what the store holds for it in a modal window on

@@ -1,14 +1,18 @@
 #include "suite/kev55/kev55.h"
+#include "suite/kev55/library_store.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
-#include "suite/kev55/engine/server_connection.h"
-#include "suite/kev55/procedure_record.h"
-#include "suite/kev55/security_definition.h"
-#include "suite/kev55/store_names.h"
+#include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/store_snapshot.h"
+#include "suite/kev55/store_problem.h"
+#include "suite/kev55/windows/procedure_record.h"
+#include "suite/kev55/windows/security_definition.h"
+#include "suite/kev55/store/names.h"
 #include "suite/modules/library_state.h"
 #include "suite/modules/procedure_name_scope.h"
 #include "suite/qx55/login_globals.h"
@@ -110,8 +114,8 @@ std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view p
 
 OpeningReads::OpeningReads() {
   if (opening != nullptr || !store) return;
-  snapshot_.emplace(*store);
-  opening = &*snapshot_;
+  snapshot_ = std::make_unique<StoreSnapshot>(*store);
+  opening = snapshot_.get();
 }
 
 OpeningReads::~OpeningReads() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/classlib/ini_class.h"
-#include "suite/kev55/store_types.h"
+#include "suite/kev55/store/store_types.h"
 
 namespace kev55 {
 

@@ -6,6 +6,8 @@
 #include "platform/runtime/core/message_box.h"
 #include "platform/runtime/core/trace.h"
 #include "suite/kev55/kev55.h"
+#include "suite/kev55/library_store.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/qx55/login_globals.h"
 #include "suite/qx55/store_problem_text.h"
 

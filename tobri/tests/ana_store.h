@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace tobri::testing {
 

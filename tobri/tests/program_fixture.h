@@ -11,7 +11,7 @@
 #include "platform/runtime/headless/headless_program.h"
 #include "platform/testing/temp_directory.h"
 #include "platform/testing/trace_capture.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace tobri::testing {
 

@@ -9,7 +9,7 @@
 #include "platform/testing/read_only_files.h"
 #include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
-#include "suite/kev55/window_fields.h"
+#include "suite/kev55/windows/window_fields.h"
 #include "tobri/frame/frame_controls.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/read_only_files.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {

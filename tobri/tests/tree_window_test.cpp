@@ -7,7 +7,7 @@
 #include "platform/runtime/core/keycodes.h"
 #include "platform/runtime/core/threads.h"
 #include "platform/testing/stack_meter.h"
-#include "suite/kev55/window_fields.h"
+#include "suite/kev55/windows/window_fields.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/text/codepage.h"
 #include "suite/admin/tests/tool_runner.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace admin {

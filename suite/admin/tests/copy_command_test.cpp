@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "suite/admin/tests/tool_runner.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace admin {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "suite/admin/tests/tool_runner.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace admin {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/runtime/text/codepage.h"
 #include "platform/testing/table_rows.h"
 #include "suite/admin/tests/tool_runner.h"
-#include "suite/kev55/engine/server_connection.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace admin {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "suite/kev55/engine/statement.h"
-#include "suite/kev55/store_types.h"
+#include "suite/kev55/engine/fault.h"
 
 namespace kev55 {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/kev55/store_snapshot.h"
+#include "suite/kev55/store/store_snapshot.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {

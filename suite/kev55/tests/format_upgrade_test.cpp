@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/kev55/password_hash.h"
-#include "suite/kev55/store_schema.h"
+#include "suite/kev55/store/password_hash.h"
+#include "suite/kev55/store/schema.h"
 #include "suite/kev55/tests/other_connection.h"
 #include "platform/testing/read_only_files.h"
 #include "suite/kev55/tests/store_fixture.h"

@@ -4,8 +4,8 @@
 // ends with 1 when the store does not open, 2 when it is called wrongly.
 #include <cstdio>
 
-#include "suite/kev55/security_store.h"
-#include "suite/kev55/store_snapshot.h"
+#include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/store_snapshot.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/testing/table_rows.h"
-#include "suite/kev55/store_schema.h"
+#include "suite/kev55/store/schema.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {

@@ -9,9 +9,9 @@
 
 #include "platform/testing/table_rows.h"
 #include "platform/testing/test_server.h"
-#include "suite/kev55/engine/server_connection.h"
-#include "suite/kev55/security_store.h"
-#include "suite/kev55/store_snapshot.h"
+#include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/store_snapshot.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {

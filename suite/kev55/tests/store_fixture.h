@@ -12,7 +12,7 @@
 
 #include "platform/testing/temp_directory.h"
 #include "platform/testing/test_server.h"
-#include "suite/kev55/security_store.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace kev55::testing {
 

@@ -1,6 +1,6 @@
 // The lookups of one window's opening read one state of the store, whatever another program saves
 // between two of them.
-#include "suite/kev55/store_snapshot.h"
+#include "suite/kev55/store/store_snapshot.h"
 
 #include <gtest/gtest.h>
 

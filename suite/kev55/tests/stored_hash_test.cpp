@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/testing/table_rows.h"
-#include "suite/kev55/password_hash.h"
-#include "suite/kev55/stored_hash.h"
+#include "suite/kev55/store/password_hash.h"
+#include "suite/kev55/store/stored_hash.h"
 
 namespace kev55 {
 namespace {

@@ -30,7 +30,7 @@
 #include "platform/qt/frame_view.h"
 #include "platform/qt/tests/qt_program.h"
 #include "platform/qt/tree_list_control.h"
-#include "suite/kev55/window_fields.h"
+#include "suite/kev55/windows/window_fields.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"

@@ -1,0 +1,91 @@
+#include "suite/kev55/file/sqlite_connection.h"
+
+#include "suite/kev55/file/checked_stores.h"
+#include "suite/kev55/file/sqlite_hardening.h"
+#include "suite/kev55/file/stamp.h"
+
+namespace kev55 {
+namespace {
+
+// Enough findings to show what is wrong without flooding the administrator's terminal.
+constexpr char kIntegrityCheck[] = "PRAGMA integrity_check(20)";
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(Database db, std::filesystem::path file, bool keeps_check)
+    : db_(std::move(db)), file_(std::move(file)), keeps_check_(keeps_check) {}
+
+SqliteConnection::~SqliteConnection() {
+  if (!saved_) return;
+  db_.reset();
+  if (const std::optional<std::string> stamp = StampOf(file_)) RememberChecked(file_, *stamp);
+}
+
+Statement SqliteConnection::Prepare(std::string_view sql) { return PrepareOn(db_.get(), sql); }
+
+std::string SqliteConnection::LastError() const { return kev55::LastError(db_.get()); }
+
+Fault SqliteConnection::LastFault() const {
+  switch (sqlite3_extended_errcode(db_.get()) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Fault::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return Fault::ReadOnly;
+    case SQLITE_FULL:
+      return Fault::Full;
+    default:
+      return Fault::Failed;
+  }
+}
+
+bool SqliteConnection::LastWasDuplicate() const {
+  const int code = sqlite3_extended_errcode(db_.get());
+  return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+bool SqliteConnection::IsReadOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
+long long SqliteConnection::ChangedRows() const { return sqlite3_changes64(db_.get()); }
+
+std::unique_ptr<Connection> SqliteConnection::OpenReader() const {
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  Database db(raw);
+  if (opened != SQLITE_OK || Harden(raw) != SQLITE_OK) return nullptr;
+  return std::make_unique<SqliteConnection>(std::move(db), file_);
+}
+
+Status SqliteConnection::CheckWhole(std::vector<std::string>& findings) {
+  findings.clear();
+  if (!IsReadOnly()) {
+    // Another connection's read may keep the -wal file's changes where they are; the check reads
+    // them there, and the stamp then names that file as it is.
+    (void)sqlite3_exec(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  }
+  const std::optional<std::string> stamp = StampOf(file_);
+  Statement check = Prepare(kIntegrityCheck);
+  const auto failed = [&] {
+    return Status::Failed("could not check the store: " + LastError(), LastFault());
+  };
+  if (!check) return failed();
+  StatementUse use(check.get());
+  StepResult result = StepResult::Row;
+  while ((result = use.Step()) == StepResult::Row) findings.push_back(use.Text(0));
+  if (result != StepResult::Done) {
+    const int code = sqlite3_extended_errcode(db_.get()) & 0xff;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+      findings.clear();
+      return failed();
+    }
+    findings.push_back(LastError());
+  }
+  if (findings.size() == 1 && findings.front() == "ok") findings.clear();
+  if (findings.empty() && stamp && StampOf(file_) == stamp) RememberChecked(file_, *stamp);
+  return Status::Done();
+}
+
+}  // namespace kev55

@@ -1,0 +1,80 @@
+#include "suite/kev55/file/sqlite_handles.h"
+
+namespace kev55 {
+namespace {
+
+class SqliteStatement final : public PreparedStatement {
+ public:
+  explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) {}
+  ~SqliteStatement() override { sqlite3_finalize(statement_); }
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  int ParameterCount() const override { return sqlite3_bind_parameter_count(statement_); }
+
+  // An empty view may have no data pointer, which SQLite would bind as NULL rather than as "".
+  bool Bind(int parameter, std::string_view text) override {
+    const char* bytes = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text(statement_, parameter, bytes, static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+
+  bool Bind(int parameter, long long number) override {
+    return sqlite3_bind_int64(statement_, parameter, number) == SQLITE_OK;
+  }
+
+  StepResult Step() override {
+    switch (sqlite3_step(statement_)) {
+      case SQLITE_ROW:
+        return StepResult::Row;
+      case SQLITE_DONE:
+        return StepResult::Done;
+      default:
+        return StepResult::Failed;
+    }
+  }
+
+  bool IsNull(int column) const override {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+  }
+
+  bool IsInteger(int column) const override {
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+  }
+
+  std::string Text(int column) const override {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (bytes == nullptr) return {};
+    return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  }
+
+  long long Number(int column) const override { return sqlite3_column_int64(statement_, column); }
+
+  void Reset() override {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+Statement PrepareOn(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* statement = nullptr;
+  const int result = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  if (result != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return std::make_unique<SqliteStatement>(statement);
+}
+
+std::string LastError(sqlite3* db) {
+  const char* message = sqlite3_errmsg(db);
+  return message != nullptr ? message : "unknown error";
+}
+
+}  // namespace kev55

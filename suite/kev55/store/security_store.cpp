@@ -1,0 +1,33 @@
+#include "suite/kev55/store/security_store.h"
+#include "suite/kev55/engine/connection.h"
+
+#include <unistd.h>
+
+#include "suite/kev55/store/readers.h"
+#include "suite/kev55/store/statements.h"
+
+namespace kev55 {
+
+OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_view why) {
+  return OpenedStore::Failing::Failed(
+      "security store " + std::string(place) + ": " + std::string(why), fault);
+}
+
+SecurityStore::SecurityStore(std::unique_ptr<Connection> db) : db_(std::move(db)) {}
+
+SecurityStore::~SecurityStore() = default;
+
+OpenedStore SecurityStore::Opened(std::unique_ptr<Connection> db, std::string_view place,
+                                  bool checked_whole) {
+  std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));
+  store->checked_whole_ = checked_whole;
+  if (std::string why = store->PrepareAll(); !why.empty()) {
+    return RefusedStore(place, OpenFault::AlteredTables, why);
+  }
+  store->readers_ = Readers::Open(*store->db_);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) store->host_ = host;
+  return store;
+}
+
+}  // namespace kev55

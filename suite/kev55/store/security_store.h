@@ -1,0 +1,272 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/result/result.h"
+#include "suite/kev55/store/trail.h"
+#include "suite/kev55/store/store_clock.h"
+#include "suite/kev55/store/throttle.h"
+#include "suite/kev55/store/store_types.h"
+
+namespace kev55 {
+
+class Connection;
+class SecurityStore;
+class StatementUse;
+class StoreSnapshot;
+enum class StepResult;
+
+// A store that opened, or why it did not: in words for standard error and the trace, and its kind.
+using OpenedStore = rt::Result<std::unique_ptr<SecurityStore>, OpenFault>;
+
+// The refusal of the store at `place` (its file or its server), of that kind, for that reason.
+OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_view why);
+
+// A user whose password hash needs an administrator's eye: one the store refuses (out of its
+// bounds), or one below today's parameters, which the next valid login makes again.
+struct HashFinding {
+  std::string user;
+  std::string reason;
+};
+
+// What a copy moved into one table of the new store.
+struct CopiedRows {
+  std::string table;
+  long long rows = 0;
+};
+
+// What the store notices that its answers do not show, for the trace: why a login or a grant was
+// refused beyond a wrong value, a password hash made again or not. A note never holds a password
+// or a hash.
+using StoreNotes = std::function<void(std::string_view note)>;
+
+// The security store: users, companies, applications, grants and rules in one SQLite file (see
+// store_schema.h), over one connection.
+//
+// Open it on a thread with a full stack: opening checks the file and prepares every statement that
+// a lookup needs, so that the lookups themselves, called from threads with small stacks, only bind,
+// step and reset, one at a time under the store's lock (a password is checked against its hash
+// after the lock is released). The lookups of a group that must agree with each other, such as
+// those of a window's opening, go through a StoreSnapshot (store_snapshot.h) instead, on a reader
+// connection of their own, in one read transaction. Each lookup that fails for any reason (a lock
+// held too long, a damaged page) answers as if nothing were granted.
+//
+// Every value that a lookup reads must be what the program writes: rights and wallpaper an
+// INTEGER from 0 to 255, a timer an INTEGER of 0 or more, a password hash inside the bounds of
+// stored_hash.h. Anything else answers as if nothing were granted, with a note.
+//
+// Texts passed in are the program's Windows-1252 bytes. Application codes and procedure names are
+// compared without regard to case and trailing blanks; user names, company codes and groups
+// without trailing blanks; control names exactly as passed.
+class SecurityStore {
+ public:
+  // Opens an existing store for reading and writing; a store of format 1 is upgraded first, in one
+  // transaction, and refused when the upgrade cannot be written. A missing, locked, damaged or
+  // foreign file, or one whose schema is not the program's own (store_schema_check.h), is refused
+  // with the reason. A store that cannot be written opens for reading: its lookups answer and its
+  // writes fail with Fault::ReadOnly.
+  //
+  // Every page of the file is checked on its first opening and whenever its files changed since it
+  // was last found sound; otherwise the record of checked stores (checked_stores.h) stands for the
+  // check, so that opening a store that has not changed takes the same time whatever its size.
+  static OpenedStore Open(const std::filesystem::path& file);
+  // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
+  // refused and left as it was.
+  static OpenedStore Create(const std::filesystem::path& file);
+
+  // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
+  // libpq connection string names (server_schema.h). The string may not hold a password
+  // (server_connection.h). A server that cannot be reached, refuses the user, or holds no store,
+  // another program's tables or another format is refused with the reason; a session that may not
+  // write the store opens for reading, as a read-only file does. The server checks its own pages.
+  static OpenedStore OpenOnServer(const std::string& connection_string);
+  // Makes the store's tables in the session's current schema, which must hold no table, in one
+  // transaction, and opens it.
+  static OpenedStore CreateOnServer(const std::string& connection_string);
+
+  // Takes the tables of a store that holds no entries out of the server's schema again, in one
+  // transaction, so that the schema is as it was before CreateOnServer: how a copy that failed
+  // leaves nothing behind. A store that holds any entry, or a schema that holds no store of this
+  // program, is refused and left as it is.
+  static Status RemoveEmptyStoreOnServer(const std::string& connection_string);
+
+  ~SecurityStore();
+  SecurityStore(const SecurityStore&) = delete;
+  SecurityStore& operator=(const SecurityStore&) = delete;
+
+  // True when the opening read every page of the file, false when the record of checked stores
+  // showed the file unchanged since its last check.
+  bool CheckedWholeAtOpen() const { return checked_whole_; }
+  // Reads every page and every index of the store with SQLite's full integrity check, for an
+  // administrator: `findings` gets what it found wrong (none for a sound store), Failed when the
+  // check could not run. A store found sound is recorded as checked (checked_stores.h). Saved
+  // changes are first moved from the -wal file into the store, when nothing holds them, so that
+  // the stamp recorded is the one the next opening meets.
+  Status CheckWhole(std::vector<std::string>& findings);
+
+  // Where the notes go; none are taken until it is set. Set it before the store is shared between
+  // threads.
+  void SetNotes(StoreNotes notes);
+  // The clock of the trail and the throttle; the system's until it is set. Set it before the store
+  // is shared between threads.
+  void SetClock(StoreClock clock);
+  // The account on whose behalf the store's writes are recorded in the trail: the menu's logged-in
+  // user, the administrator's own account in the tool. Empty until it is set. Set it before
+  // another thread uses the store.
+  void SetAccount(std::string account);
+
+  // The login's values when the password matches the user's, the user may log in to the company
+  // and the group is the user's own; nullopt otherwise, without telling which one failed. A hash
+  // out of bounds is never used: the password is checked against the decoy hash instead, so that
+  // the refusal takes the time of any other. A valid login whose hash is below today's parameters
+  // stores a new hash of the password at today's, in a transaction of its own, when the store can
+  // be written; when it cannot, the login stays valid and a note says why.
+  //
+  // Before the check, a user name with as many refused logins within the throttle's window as
+  // its policy allows (ReadPolicy) waits ThrottleDelay on the store's clock, known name or not;
+  // a refusal is counted, an accepted login clears the name's count. The login is then appended
+  // to the trail as accepted, refused or a fault, with the workstation and the time, in one
+  // transaction with the count; a store that cannot be written keeps the login's answer and says
+  // why in `trail_failure`.
+  LoginAnswer CheckLogin(std::string_view user, std::string_view password, std::string_view company,
+                         std::string_view group, std::string_view application);
+  // CheckLogin's values.
+  std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
+                                         std::string_view company, std::string_view group,
+                                         std::string_view application) {
+    return CheckLogin(user, password, company, group, application).values;
+  }
+  // The rights with which the user may run the procedure; nullopt when the user may not.
+  std::optional<Rights> Grant(std::string_view user, std::string_view application,
+                              std::string_view procedure) const;
+  // The procedure's rules flag; empty when it has none.
+  std::string RulesFlag(std::string_view application, std::string_view procedure) const;
+  // The control's restriction followed by its visibility, as they were stored: two characters, or
+  // one for a rule without a visibility; empty when the group has no rule for the control.
+  std::string ControlRule(std::string_view application, std::string_view procedure,
+                          std::string_view control, std::string_view group) const;
+
+  // Writes: each is one transaction, done whole or not at all. Adding what exists already is
+  // refused; granting and setting rules again replace what was there.
+  Status AddCompany(const Company& company);
+  Status AddUser(const NewUser& user, std::string_view password, HashCost cost);
+  Status AllowCompany(std::string_view user, std::string_view company);
+  Status AddApplication(const Application& application);
+  Status SetGrant(std::string_view user, std::string_view application, std::string_view procedure,
+                  Rights rights);
+  Status SetRulesFlag(std::string_view application, std::string_view procedure,
+                      std::string_view flag);
+  Status SetControlRule(const ControlRuleEntry& rule);
+  // Several control rules in one transaction. Like the lookups it only uses statements prepared at
+  // open, so that a window may save its rules from a small-stack thread.
+  Status SetControlRules(std::span<const ControlRuleEntry> rules);
+
+  // The security library's windows: each of these runs on a window thread with a small stack and
+  // only uses statements prepared at open.
+  //
+  // Puts the procedure in the catalogue unless it is there already (procedure names compared as
+  // everywhere, without regard to case and trailing blanks); an entry that is there stays as it
+  // was. The application must be in the store; procedure, converted name and program may not be
+  // empty.
+  Status RegisterProcedure(const ProcedureEntry& entry);
+  // The groups the store knows: those of its users and those its control rules name, sorted.
+  Status Groups(std::vector<std::string>& out) const;
+  // The users who may run the procedure, with their rights, sorted by user.
+  Status GrantsOf(std::string_view application, std::string_view procedure,
+                  std::vector<GrantEntry>& out) const;
+  // The procedure's control rules for every group, sorted by group and then control, with
+  // restriction and visibility as they were stored.
+  Status ControlRulesOf(std::string_view application, std::string_view procedure,
+                        std::vector<ControlRuleEntry>& out) const;
+  // The procedure's security definition in one transaction: its rules flag (one character) and the
+  // given rules, each set as SetControlRules sets it, except that a rule with neither restriction
+  // nor visibility is removed. Done whole or not at all; the entries' application and procedure
+  // are ignored in favour of the arguments.
+  Status SaveDefinition(std::string_view application, std::string_view procedure,
+                        std::string_view flag, std::span<const ControlRuleEntry> rules);
+
+  // The trail (store_trail.h). Record appends an entry in a transaction of its own, its time,
+  // workstation and account filled in where it leaves them empty. ListAudit gives the entries in
+  // the order they were written, from `since` on (a date or a time as the trail writes them,
+  // compared as text; empty for all) and for one user name (empty for every one). PruneAudit
+  // removes, in one transaction, the entries written before `before`, and says how many.
+  Status Record(AuditEntry entry);
+  Status ListAudit(std::string_view since, std::string_view user,
+                   std::vector<AuditEntry>& out) const;
+  Status PruneAudit(std::string_view before, long long& removed);
+  // The throttle's policy as the store keeps it, the defaults for what it does not hold; and the
+  // whole policy set in one transaction.
+  Status ReadPolicy(ThrottlePolicy& out) const;
+  Status SetPolicy(const ThrottlePolicy& policy);
+
+  // Listings, sorted by their keys. Password hashes are never listed.
+  Status ListCompanies(std::vector<Company>& out) const;
+  Status ListUsers(std::vector<UserEntry>& out) const;
+  Status ListApplications(std::vector<Application>& out) const;
+  Status ListGrants(std::vector<GrantEntry>& out) const;
+  Status ListRulesFlags(std::vector<RulesFlagEntry>& out) const;
+  Status ListControlRules(std::vector<ControlRuleEntry>& out) const;
+  Status ListProcedures(std::vector<ProcedureEntry>& out) const;
+  // The users whose hashes are out of bounds or below today's parameters, sorted by user.
+  Status ListHashFindings(std::vector<HashFinding>& out) const;
+
+  // Copies everything the store holds into `destination`, a new store that holds nothing (made by
+  // Create or CreateOnServer), on either engine: every company, user (its password hash as it is,
+  // never leaving the stores' code), allowed company, application, grant, rules flag, control rule
+  // and catalogued procedure, read in one read transaction of this store and written in one write
+  // transaction of the destination. Done whole or not at all: on a failure the destination holds
+  // nothing. `copied` gets each table with the rows copied into it.
+  Status CopyInto(SecurityStore& destination, std::vector<CopiedRows>& copied) const;
+
+ private:
+  friend class StoreSnapshot;
+  struct Statements;
+  struct Readers;
+
+  explicit SecurityStore(std::unique_ptr<Connection> db);
+  // The store over a connection that its engine found sound, once its statements and readers are
+  // prepared.
+  static OpenedStore Opened(std::unique_ptr<Connection> db, std::string_view place,
+                            bool checked_whole);
+
+  std::string PrepareAll();
+  template <typename Body>
+  Status InTransaction(Body body);
+  Status Fail(std::string_view doing) const;
+  // The failure of a read that stopped at `result`: a value the program never writes, or the
+  // store's own failure.
+  Status ReadFailed(StepResult result) const;
+  void Note(std::string_view note) const;
+  void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
+  // Under the store's lock, inside a write transaction: appends the entry as it is.
+  Status Append(const AuditEntry& entry);
+  // The entry for an event of this workstation and account, now.
+  AuditEntry TrailEntry(std::string_view event, std::string detail) const;
+  long long RecentRefusals(const std::string& user, std::int64_t since) const;
+  Status RecordLogin(const std::string& user, LoginOutcome outcome, const AuditEntry& entry);
+  Status Run(std::string_view sql, std::string_view doing,
+             const std::function<void(StatementUse&)>& bind, std::string_view on_duplicate = {});
+  bool Exists(std::string_view sql, std::string_view key) const;
+  template <typename Entry, typename Read>
+  Status List(std::string_view sql, std::vector<Entry>& out, Read read) const;
+
+  std::unique_ptr<Connection> db_;
+  bool checked_whole_ = false;
+  std::unique_ptr<Statements> statements_;
+  std::unique_ptr<Readers> readers_;
+  StoreNotes notes_;
+  StoreClock clock_ = StoreClock::System();
+  std::string host_;
+  std::string account_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace kev55
