@@ -7,7 +7,7 @@
 namespace kev55 {
 
 // How a step of a statement ended. Unsound is never a step's own answer: a reader of rows
-// (store_rows.h) gives it for a row that holds a value the program never writes.
+// (store/rows.h) gives it for a row that holds a value the program never writes.
 enum class StepResult { Row, Done, Failed, Unsound };
 
 // A statement prepared on one of the store's connections (connection.h), in the engine's own

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The record, kept per user, of the stores whose whole file was found sound, each with the stamp
-// its files had then (store_stamp.h): $XDG_CACHE_HOME/tobri/checked-stores, else
+// its files had then (file/stamp.h): $XDG_CACHE_HOME/tobri/checked-stores, else
 // ~/.cache/tobri/checked-stores. A store whose files still have the recorded stamp has not changed
 // since its check, so that the check need not read it again. One line a store, "<stamp>\t<absolute
 // path>"; a line of any other form is ignored. The record is only a saving: one that cannot be read

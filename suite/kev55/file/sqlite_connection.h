@@ -12,7 +12,7 @@ namespace kev55 {
 //
 // The store's own writes keep it as sound as it was found: a connection made by an opening that
 // found the store sound (`keeps_check`) and that saved a change records the file, once it is
-// closed and its changes moved out of the -wal file, as checked (checked_stores.h), so that the
+// closed and its changes moved out of the -wal file, as checked (file/checked_stores.h), so that the
 // program's own trail does not make the next opening read the whole file.
 class SqliteConnection final : public Connection {
  public:
@@ -33,7 +33,7 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Connection> OpenReader() const override;
   // SQLite's full integrity check of every page and index. Saved changes are first moved from the
   // -wal file into the store, when nothing holds them, and a store found sound is recorded as
-  // checked (checked_stores.h), so that the stamp recorded is the one the next opening meets.
+  // checked (file/checked_stores.h), so that the stamp recorded is the one the next opening meets.
   Status CheckWhole(std::vector<std::string>& findings) override;
   void Saved() override { saved_ = keeps_check_; }
 

@@ -8,7 +8,7 @@
 namespace kev55 {
 
 // None when the connection's current schema holds a security store of this program's format
-// (server_schema.h) with the program's own tables; otherwise the kind of refusal, and `why` says
+// (server/schema.h) with the program's own tables; otherwise the kind of refusal, and `why` says
 // it in words.
 OpenFault CheckServerStore(ServerConnection& connection, std::string& why);
 

@@ -10,9 +10,9 @@
 namespace kev55 {
 
 // The lookups that a window's opening makes, the same on the store's own connection and on its
-// readers (store_readers.h): their statements, and each one's bind, step and read on a statement
+// readers (store/readers.h): their statements, and each one's bind, step and read on a statement
 // prepared from them. The caller holds the connection for the step. Keys are folded here as
-// security_store.h describes.
+// store/security_store.h describes.
 
 inline constexpr std::string_view kGrantLookup =
     "SELECT can_add, can_change, can_delete, view_only FROM grants"

@@ -10,7 +10,7 @@
 namespace kev55 {
 
 // A read-only connection of the store's own for the lookups of one snapshot at a time
-// (store_snapshot.h), with their statements and the transaction's prepared when the store opened.
+// (store/store_snapshot.h), with their statements and the transaction's prepared when the store opened.
 struct Reader {
   std::unique_ptr<Connection> db;
   Statement begin;
@@ -19,7 +19,7 @@ struct Reader {
   Statement grant;
   Statement rules_flag;
   Statement control_rule;
-  // What a snapshot reads ahead where round trips are dear (store_snapshot.h).
+  // What a snapshot reads ahead where round trips are dear (store/store_snapshot.h).
   Statement grants_of_user;
   Statement rules_flags_of_application;
   Statement control_rules_of_group;

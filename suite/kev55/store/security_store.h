@@ -48,20 +48,20 @@ struct CopiedRows {
 // or a hash.
 using StoreNotes = std::function<void(std::string_view note)>;
 
-// The security store: users, companies, applications, grants and rules in one SQLite file (see
-// store_schema.h), over one connection.
+// The security store: users, companies, applications, grants and rules, on either engine: a SQLite
+// file or a PostgreSQL server (store/schema.h, engine/connection.h).
 //
 // Open it on a thread with a full stack: opening checks the file and prepares every statement that
 // a lookup needs, so that the lookups themselves, called from threads with small stacks, only bind,
 // step and reset, one at a time under the store's lock (a password is checked against its hash
 // after the lock is released). The lookups of a group that must agree with each other, such as
-// those of a window's opening, go through a StoreSnapshot (store_snapshot.h) instead, on a reader
+// those of a window's opening, go through a StoreSnapshot (store/store_snapshot.h) instead, on a reader
 // connection of their own, in one read transaction. Each lookup that fails for any reason (a lock
 // held too long, a damaged page) answers as if nothing were granted.
 //
 // Every value that a lookup reads must be what the program writes: rights and wallpaper an
 // INTEGER from 0 to 255, a timer an INTEGER of 0 or more, a password hash inside the bounds of
-// stored_hash.h. Anything else answers as if nothing were granted, with a note.
+// store/stored_hash.h. Anything else answers as if nothing were granted, with a note.
 //
 // Texts passed in are the program's Windows-1252 bytes. Application codes and procedure names are
 // compared without regard to case and trailing blanks; user names, company codes and groups
@@ -70,12 +70,12 @@ class SecurityStore {
  public:
   // Opens an existing store for reading and writing; a store of format 1 is upgraded first, in one
   // transaction, and refused when the upgrade cannot be written. A missing, locked, damaged or
-  // foreign file, or one whose schema is not the program's own (store_schema_check.h), is refused
+  // foreign file, or one whose schema is not the program's own (file/schema_check.h), is refused
   // with the reason. A store that cannot be written opens for reading: its lookups answer and its
   // writes fail with Fault::ReadOnly.
   //
   // Every page of the file is checked on its first opening and whenever its files changed since it
-  // was last found sound; otherwise the record of checked stores (checked_stores.h) stands for the
+  // was last found sound; otherwise the record of checked stores (file/checked_stores.h) stands for the
   // check, so that opening a store that has not changed takes the same time whatever its size.
   static OpenedStore Open(const std::filesystem::path& file);
   // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
@@ -83,8 +83,8 @@ class SecurityStore {
   static OpenedStore Create(const std::filesystem::path& file);
 
   // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
-  // libpq connection string names (server_schema.h). The string may not hold a password
-  // (server_connection.h). A server that cannot be reached, refuses the user, or holds no store,
+  // libpq connection string names (server/schema.h). The string may not hold a password
+  // (server/server_connection.h). A server that cannot be reached, refuses the user, or holds no store,
   // another program's tables or another format is refused with the reason; a session that may not
   // write the store opens for reading, as a read-only file does. The server checks its own pages.
   static OpenedStore OpenOnServer(const std::string& connection_string);
@@ -107,7 +107,7 @@ class SecurityStore {
   bool CheckedWholeAtOpen() const { return checked_whole_; }
   // Reads every page and every index of the store with SQLite's full integrity check, for an
   // administrator: `findings` gets what it found wrong (none for a sound store), Failed when the
-  // check could not run. A store found sound is recorded as checked (checked_stores.h). Saved
+  // check could not run. A store found sound is recorded as checked (file/checked_stores.h). Saved
   // changes are first moved from the -wal file into the store, when nothing holds them, so that
   // the stamp recorded is the one the next opening meets.
   Status CheckWhole(std::vector<std::string>& findings);
@@ -193,7 +193,7 @@ class SecurityStore {
   Status SaveDefinition(std::string_view application, std::string_view procedure,
                         std::string_view flag, std::span<const ControlRuleEntry> rules);
 
-  // The trail (store_trail.h). Record appends an entry in a transaction of its own, its time,
+  // The trail (store/trail.h). Record appends an entry in a transaction of its own, its time,
   // workstation and account filled in where it leaves them empty. ListAudit gives the entries in
   // the order they were written, from `since` on (a date or a time as the trail writes them,
   // compared as text; empty for all) and for one user name (empty for every one). PruneAudit

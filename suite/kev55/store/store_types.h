@@ -34,7 +34,7 @@ struct Rights {
 };
 
 // The price of a password hash. Real stores use Interactive, today's parameters; TestOnly (the
-// cheapest cost the store's bounds accept, see stored_hash.h) exists so that test fixtures stay
+// cheapest cost the store's bounds accept, see store/stored_hash.h) exists so that test fixtures stay
 // fast and is never offered to an administrator.
 enum class HashCost { Interactive, TestOnly };
 

@@ -9,7 +9,7 @@
 
 namespace kev55 {
 
-// One entry of the store's audit trail (store_schema.h): who did what, where and when. It never
+// One entry of the store's audit trail (store/schema.h): who did what, where and when. It never
 // holds a password or a hash.
 struct AuditEntry {
   std::string at;  // UTC, "YYYY-MM-DDTHH:MM:SSZ"

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/window_manager.h"
 #include "platform/runtime/window/window.h"
+#include "suite/kev55/windows/library_window.h"
 #include "suite/kev55/windows/rule_choice.h"
 #include "suite/kev55/windows/text_row.h"
 #include "suite/kev55/windows/window_fields.h"
@@ -14,19 +15,12 @@ namespace {
 using classlib::Level;
 using rt::ControlKind;
 
-constexpr std::string_view kTextColumn = "244L(2)@s80@";
-
 // What the store holds for the procedure, as the window's lines.
 struct RecordLines {
   std::string rules_flag;
   rt::Queue<TextRow> users;
   rt::Queue<TextRow> rules;
 };
-
-void Append(rt::Queue<TextRow>& rows, std::string text) {
-  rows.Buffer().text = std::move(text);
-  rows.Append();
-}
 
 std::string RightsText(const GrantEntry& grant) {
   return grant.user + ": agregar " + std::to_string(grant.rights.add) + ", modificar " +
@@ -46,25 +40,20 @@ void Read(const SecurityStore& store, const ProcedureEntry& procedure, RecordLin
       flag == "1" ? "Reglas por control: se aplican" : "Reglas por control: no se aplican";
   std::vector<GrantEntry> grants;
   if (store.GrantsOf(procedure.application, procedure.procedure, grants).Ok()) {
-    for (const GrantEntry& grant : grants) Append(lines.users, RightsText(grant));
+    for (const GrantEntry& grant : grants) AppendRow(lines.users, RightsText(grant));
   } else {
-    Append(lines.users, "No se pudieron leer los usuarios.");
+    AppendRow(lines.users, "No se pudieron leer los usuarios.");
   }
   std::vector<ControlRuleEntry> rules;
   if (store.ControlRulesOf(procedure.application, procedure.procedure, rules).Ok()) {
-    for (const ControlRuleEntry& rule : rules) Append(lines.rules, RuleText(rule));
+    for (const ControlRuleEntry& rule : rules) AppendRow(lines.rules, RuleText(rule));
   } else {
-    Append(lines.rules, "No se pudieron leer las reglas.");
+    AppendRow(lines.rules, "No se pudieron leer las reglas.");
   }
 }
 
 rt::WindowDefinition RecordWindow(const ProcedureEntry& procedure, const RecordLines& lines) {
-  rt::WindowDefinition window;
-  window.label = "O_TRAERTF";
-  window.kind = rt::WindowKind::Modal;
-  window.caption = "Registro del Procedimiento";
-  window.size = {260, 222};
-  window.font = {"MS Sans Serif", 8, 400};
+  rt::WindowDefinition window = LibraryWindow("O_TRAERTF", "Registro del Procedimiento", {260, 222});
   window.controls = {
       {.field = kRecordProcedure,
        .name = "?Procedimiento",

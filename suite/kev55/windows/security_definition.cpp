@@ -6,6 +6,7 @@
 #include "platform/runtime/core/message_box.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/window/window.h"
+#include "suite/kev55/windows/library_window.h"
 #include "suite/kev55/windows/rule_choice.h"
 #include "suite/kev55/windows/text_row.h"
 #include "suite/kev55/windows/window_fields.h"
@@ -17,15 +18,8 @@ using classlib::Level;
 using rt::ControlKind;
 
 constexpr std::string_view kCaption = "Definici\xF3n de Seguridad";
-constexpr std::string_view kTextColumn = "244L(2)@s80@";
-
 rt::WindowDefinition DefinitionWindow(std::string_view procedure) {
-  rt::WindowDefinition window;
-  window.label = "KEV045";
-  window.kind = rt::WindowKind::Modal;
-  window.caption = std::string(kCaption);
-  window.size = {260, 212};
-  window.font = {"MS Sans Serif", 8, 400};
+  rt::WindowDefinition window = LibraryWindow("KEV045", std::string(kCaption), {260, 212});
   window.controls = {
       {.field = kDefinitionProcedure,
        .name = "?Procedimiento",
@@ -147,11 +141,6 @@ struct DefinitionState {
   rt::QueueBinding<TextRow> visibility_binding{visibility_rows};
 };
 
-void Append(rt::Queue<TextRow>& rows, std::string text) {
-  rows.Buffer().text = std::move(text);
-  rows.Append();
-}
-
 // Reads what the store holds for the subject; false when it cannot be read.
 bool Load(DefinitionState& state) {
   const DefinitionSubject& subject = state.subject;
@@ -172,14 +161,14 @@ bool Load(DefinitionState& state) {
     }
     group_rules.chosen = group_rules.stored;
     state.groups.push_back(std::move(group_rules));
-    Append(state.group_rows, group);
+    AppendRow(state.group_rows, group);
   }
   for (Restriction restriction :
        {Restriction::None, Restriction::Always, Restriction::WhileChanging}) {
-    Append(state.restriction_rows, std::string(RestrictionWords(restriction)));
+    AppendRow(state.restriction_rows, std::string(RestrictionWords(restriction)));
   }
   for (Visibility visibility : {Visibility::Hidden, Visibility::Disabled}) {
-    Append(state.visibility_rows, std::string(VisibilityWords(visibility)));
+    AppendRow(state.visibility_rows, std::string(VisibilityWords(visibility)));
   }
   return true;
 }
@@ -264,7 +253,7 @@ class DefinitionController final : public classlib::WindowManager {
     rt::Window& window = GetWindow();
     state_.control_rows.Free();
     for (std::size_t i = 0; i < state_.subject.controls.size(); ++i) {
-      Append(state_.control_rows, RowText(i));
+      AppendRow(state_.control_rows, RowText(i));
     }
     const bool any_group = CurrentGroup() != nullptr;
     window.SetDisabled(kDefinitionGroups, !any_group);

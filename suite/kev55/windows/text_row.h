@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/runtime/queue/queue.h"
 #include "platform/runtime/window/list_binding.h"
 
 namespace kev55 {
@@ -13,5 +14,11 @@ struct TextRow {
 
 inline rt::FieldValue GetField(const TextRow& row, int) { return row.text; }
 inline void SetField(TextRow&, int, long) {}
+
+// Appends a row of that text to the queue, through its record buffer.
+inline void AppendRow(rt::Queue<TextRow>& rows, std::string text) {
+  rows.Buffer().text = std::move(text);
+  rows.Append();
+}
 
 }  // namespace kev55
