@@ -34,6 +34,7 @@
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"
+#include "tobri/tests/argument_pointers.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/windows/protocol.h"
 
@@ -51,9 +52,9 @@ class MenuTest : public ::testing::Test {
 
   void StartAs(const std::string& user, const std::string& group) {
     ASSERT_NO_FATAL_FAILURE(fixture_.MakeStore());
-    arguments_ = {"tobri", user, user, "1", group, "01", "NOMINA"};
-    for (std::string& argument : arguments_) argv_.push_back(argument.data());
-    argv_.push_back(nullptr);
+    arguments_ = Login(user, user, "1", group);
+    arguments_.insert(arguments_.begin(), "tobri");
+    argv_ = PointersTo(arguments_);
     program_ = std::make_unique<qtdisplay::testing::QtProgram>(
         [this] { return ProgramEntry(static_cast<int>(argv_.size()) - 1, argv_.data()); });
     ASSERT_TRUE(program_->WaitFor([this] {
