@@ -41,7 +41,9 @@ TEST_F(ServerStoreLoginTest, TheAdminLogsInAndTheTreeShowsWhatTheServerGrants) {
                 .size(),
             1u);
   const auto checks = Matching(fixture_.TraceWords(), "security O_VERIFI admin");
-  EXPECT_GE(checks.size(), 14u) << "the catalogue's options, each checked on the server";
+  // The frame's and the tree window's checks of their own procedures, and one for each of the
+  // catalogue's fourteen options.
+  EXPECT_EQ(checks.size(), 2u + 14u) << "each checked on the server";
   for (const auto& check : checks) EXPECT_TRUE(check.ends_with("-> 1")) << check;
   EXPECT_EQ(fixture_.Finish(), 0);
 }
