@@ -304,7 +304,7 @@ TEST_P(DemoUserTest, SeesTheWindowsAsTheGroupsRulesSay) {
   const DemoUser& user = GetParam();
   ProgramFixture fixture;
   fixture.MakeDemoStore();
-  auto& program = fixture.Start({user.user, user.user, "1", user.group, "01", "NOMINA"});
+  auto& program = fixture.Start(Login(user.user, user.user, "1", user.group));
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
 

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "suite/kev55/store/security_store.h"
+#include "tobri/tests/demo_logins.h"
 
 namespace tobri::testing {
 
 // "ana" of group ANA, who may run both windows of application CONTAB with every right.
-inline const std::vector<std::string> kAna = {"ana", "ana", "1", "ANA", "01", "CONTAB"};
+inline const std::vector<std::string> kAna = Login("ana", "ana", "1", "ANA", "CONTAB");
 
 struct AnaRule {
   std::string procedure;

@@ -3,19 +3,13 @@
 // it found it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/testing/table_rows.h"
+#include "tobri/tests/child_program.h"
 #include "tobri/tests/program_fixture.h"
-
-extern char** environ;
 
 namespace tobri::testing {
 namespace {
@@ -36,65 +30,31 @@ struct BadInput {
 
 std::vector<std::string> Long() { return std::vector<std::string>(6, std::string(10000, 'a')); }
 
-class BadInputTest : public ::testing::TestWithParam<BadInput> {
- protected:
-  // Runs the program in the fixture's directory; answers its exit status.
-  int Run(const ProgramFixture& fixture, const BadInput& row) {
-    std::vector<std::string> texts = {TOBRI_BINARY};
-    texts.insert(texts.end(), row.arguments.begin(), row.arguments.end());
-    std::vector<char*> argv;
-    for (auto& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    setenv("TOBRI_DISPLAY", "headless", 1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, fixture.Directory().c_str());
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, TOBRI_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    unsetenv("TOBRI_DISPLAY");
-    if (failed != 0) return -1;
+std::vector<std::string> SevenArguments() {
+  std::vector<std::string> arguments = kAdmin;
+  arguments.push_back("extra");
+  return arguments;
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool asked_to_close = false;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -2;
-      }
-      if (row.opens && !asked_to_close && !Matching(fixture.TraceWords(), "window open Tobri:TreeApp").empty()) {
-        kill(pid, SIGTERM);
-        asked_to_close = true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return status;
-  }
-};
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputTest, EndsWithZeroInItsNormalOrder) {
   const BadInput& row = GetParam();
   ProgramFixture fixture;
   if (row.store == Store::Demo) fixture.MakeStore();
-  if (row.store == Store::NotADatabase) std::ofstream(fixture.Directory() / "security.db") << "not a database";
+  if (row.store == Store::NotADatabase) std::ofstream(fixture.StoreFile()) << "not a database";
   if (row.store == Store::None) fs::remove(fixture.Directory() / "TOBRI.INI");
 
-  const int status = Run(fixture, row);
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ChildProgram program(fixture.Directory(), row.arguments, kHeadless);
+  if (row.opens) {
+    ASSERT_TRUE(program.WaitUntil([&] { return fixture.Traced("window open Tobri:TreeApp"); }));
+    program.Signal(SIGTERM);
+  }
+  ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
 
   const auto words = fixture.TraceWords();
-  const std::vector<std::string> libraries = {"QX55", "LOSK", "KEV55", "WEM",  "NAVRO",
-                                              "BOSA", "GORT", "FENI",  "HULD", "JORVA"};
-  std::vector<std::string> inits, kills;
-  for (const auto& library : libraries) {
-    inits.push_back("init " + library);
-    kills.push_back("kill " + library);
-  }
-  EXPECT_EQ(Matching(words, "init "), inits);
-  EXPECT_EQ(Matching(words, "kill "), kills);
+  EXPECT_EQ(Matching(words, "init "), LibraryLines("init"));
+  EXPECT_EQ(Matching(words, "kill "), LibraryLines("kill"));
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.back(), "exit 0");
   EXPECT_EQ(fixture.DragSettingNow(), 1);
@@ -105,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
     ::testing::Values(
         BadInput{"NoArgument", {}},
-        BadInput{"SevenArguments", {"admin", "admin", "1", "ADM", "01", "NOMINA", "extra"}, Store::Demo, true},
+        BadInput{"SevenArguments", SevenArguments(), Store::Demo, true},
         BadInput{"TenThousandCharacters", Long()},
         BadInput{"InvalidUtf8", {"\xFF\xFE", "\xC0\xAF", "1", "\x80", "\xED\xA0\x80", "NOMINA"}},
         BadInput{"ControlAndShellCharacters",
                  {"ad\nmin;rm -rf /", "$(id)`x`", "1", "\t|&", "01 > /tmp/x", "NOMINA\x01\x7F"}},
-        BadInput{"EmptyWorkingDirectory", {"admin", "admin", "1", "ADM", "01", "NOMINA"}, Store::None},
-        BadInput{"StoreIsNotADatabase", {"admin", "admin", "1", "ADM", "01", "NOMINA"}, Store::NotADatabase}),
+        BadInput{"EmptyWorkingDirectory", kAdmin, Store::None},
+        BadInput{"StoreIsNotADatabase", kAdmin, Store::NotADatabase}),
     test_support::RowName);
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include <utility>
 
-#include "platform/classlib/ini_class.h"
 #include "platform/testing/table_rows.h"
 #include "tobri/shell/libraries.h"
-#include "tobri/shell/services.h"
+#include "tobri/tests/logged_in_entry.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/option_catalogue.h"
 
@@ -30,7 +29,7 @@ struct CatalogueCase {
   char administration_flag;
   const char* filter_flag;
   // The procedures the user may run; nullopt: the demo's admin.
-  std::optional<std::vector<const char*>> may_run;
+  std::optional<std::vector<std::string>> may_run;
   Rows rows;
   std::size_t checks;
 };
@@ -40,29 +39,20 @@ class CatalogueTest : public ::testing::TestWithParam<CatalogueCase> {};
 TEST_P(CatalogueTest, BuildsTheRowsTheUserMaySeeAndContractsThem) {
   const CatalogueCase& row = GetParam();
   ProgramFixture fixture;
-  fixture.MakeStore([&](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    if (!row.may_run) return;
-    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
-    for (const char* procedure : *row.may_run) {
-      ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
-    }
-  });
+  if (row.may_run) {
+    fixture.MakeStore(DemoStoreWithUser{{.name = "ana", .group = "ADM"}, *row.may_run});
+  } else {
+    fixture.MakeStore();
+  }
 
   rt::Queue<QPRC> rows;
-  rt::HeadlessProgram program([&] {
-    Ini().Init("TOBRI.INI", 0, 0);
-    kev55::Init(Errors(), Ini());
-    kev::USUARIO.Set(row.may_run ? "ana" : "admin");
-    kev::APLICACION.Set("NOMINA");
+  rt::HeadlessProgram program(LoggedInEntry(row.may_run ? "ana" : "admin", [&] {
     glo::BOTON.SetAt(40, row.administration_flag);
     rt::FixedText<1> filter(row.filter_flag);
     OptionCatalogue catalogue(rows, filter, nullptr);
     catalogue.BuildOptionTree();
     catalogue.ContractAll();
-    kev55::Kill();
-    return 0;
-  });
+  }));
   program.Join();
 
   Rows built;
@@ -82,9 +72,9 @@ TEST_P(CatalogueTest, BuildsTheRowsTheUserMaySeeAndContractsThem) {
   EXPECT_EQ(Matching(fixture.TraceWords(), "security O_VERIFI").size(), row.checks);
 }
 
-const std::vector<const char*> kOptionsButNoHeadings = {
-    "Jorva:BrwVSV", "Navro:TreeApp", "Bosam:TreeApp", "Wem:BrwTHY"};
-const std::vector<const char*> kHeadingsOnly = {"RESKO:NOMINA", "AYUDASDELSISTEMA"};
+const std::vector<std::string> kOptionsButNoHeadings = {"Jorva:BrwVSV", "Navro:TreeApp",
+                                                        "Bosam:TreeApp", "Wem:BrwTHY"};
+const std::vector<std::string> kHeadingsOnly = {"RESKO:NOMINA", "AYUDASDELSISTEMA"};
 
 INSTANTIATE_TEST_SUITE_P(
     Users, CatalogueTest,
@@ -95,34 +85,25 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"AdministrationLeftOutByLowerS", 's', "1", std::nullopt,
                       Rows(kFullTree.begin() + 6, kFullTree.end()), 9},
         CatalogueCase{"AnotherCharacterKeepsIt", 'X', "1", std::nullopt, kFullTree, 14},
-        CatalogueCase{"FilterOffAsksNothing", ' ', "0", std::vector<const char*>{}, kFullTree, 0},
+        CatalogueCase{"FilterOffAsksNothing", ' ', "0", std::vector<std::string>{}, kFullTree, 0},
         CatalogueCase{"RefusedHeadingsLeaveTheirOptionsUnderThePreviousRow", ' ', "1", kOptionsButNoHeadings,
                       {{"Variables Generales de Usuario", 2}, {std::string(35, '_'), 2}, {"Prestamos", 2},
                        {"Auxilios", 2}, {"Registro", 2}},
                       14},
         CatalogueCase{"HeadingsWithoutOptionsAreLeaves", 'S', "1", kHeadingsOnly,
                       {{"Vestana", 1}, {"Ayuda", 1}}, 9},
-        CatalogueCase{"NothingAdmittedLeavesAnEmptyTree", 'S', "1", std::vector<const char*>{}, {}, 9}),
+        CatalogueCase{"NothingAdmittedLeavesAnEmptyTree", 'S', "1", std::vector<std::string>{}, {}, 9}),
     test_support::RowName);
 
 TEST(Catalogue, TheSeparatorKeepsTheLevelAndGroupOfTheRowBeforeItEvenWhenThatWasRefused) {
   ProgramFixture fixture;
-  fixture.MakeStore([](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
-  });
+  fixture.MakeStore(DemoStoreWithUser{{.name = "ana", .group = "ADM"}, {}});
   rt::Queue<QPRC> rows;
-  rt::HeadlessProgram program([&] {
-    Ini().Init("TOBRI.INI", 0, 0);
-    kev55::Init(Errors(), Ini());
-    kev::USUARIO.Set("ana");
-    kev::APLICACION.Set("NOMINA");
+  rt::HeadlessProgram program(LoggedInEntry("ana", [&] {
     rt::FixedText<1> filter("1");
     OptionCatalogue catalogue(rows, filter, nullptr);
     catalogue.BuildOptionTree();
-    kev55::Kill();
-    return 0;
-  });
+  }));
   program.Join();
   ASSERT_EQ(rows.Count(), 1u);
   const QPRC& separator = rows.Row(1);

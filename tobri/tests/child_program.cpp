@@ -1,6 +1,7 @@
 #include "tobri/tests/child_program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "tobri/tests/argument_pointers.h"
 
 extern char** environ;
 
@@ -27,13 +30,6 @@ std::vector<std::string> EnvironmentWith(const ChildProgram::Environment& change
   return entries;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 ChildProgram::ChildProgram(const std::filesystem::path& directory,
@@ -43,8 +39,8 @@ ChildProgram::ChildProgram(const std::filesystem::path& directory,
   std::vector<std::string> argv_texts = {TOBRI_BINARY};
   argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env_texts = EnvironmentWith(environment);
-  std::vector<char*> argv = Pointers(argv_texts);
-  std::vector<char*> envp = Pointers(env_texts);
+  std::vector<char*> argv = PointersTo(argv_texts);
+  std::vector<char*> envp = PointersTo(env_texts);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
@@ -95,6 +91,12 @@ std::optional<int> ChildProgram::Wait(std::chrono::seconds deadline) {
 std::string ChildProgram::StandardError() const {
   std::ifstream in(error_file_);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void EndedWithZero(std::optional<int> status) {
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 }  // namespace tobri::testing

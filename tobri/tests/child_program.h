@@ -43,4 +43,11 @@ class ChildProgram {
   bool ended_ = false;
 };
 
+// The program's environment for the headless display.
+inline const ChildProgram::Environment kHeadless = {{"TOBRI_DISPLAY", "headless"}};
+
+// Fails the calling test unless the wait status is that of a program that exited with 0 (fatally
+// when it did not end or did not exit).
+void EndedWithZero(std::optional<int> status);
+
 }  // namespace tobri::testing

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "tobri/tests/argument_pointers.h"
+#include "tobri/tests/demo_logins.h"
+
 namespace tobri::testing {
 namespace {
 
 TEST(CommandLine, KeepingItTakesThePasswordOutOfTheArgumentsAtOnce) {
-  std::vector<std::string> texts = {"tobri", "ana", "s3cr3t", "1", "ADM", "01", "NOMINA"};
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> texts = Login("ana", "s3cr3t");
+  texts.insert(texts.begin(), "tobri");
+  std::vector<char*> argv = PointersTo(texts);
   const int argc = static_cast<int>(texts.size());
 
   KeepCommandLine(argc, argv.data());

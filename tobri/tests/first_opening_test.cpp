@@ -19,8 +19,6 @@
 namespace tobri::testing {
 namespace {
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-
 // Everything of the window that comes from its definition or its rows.
 std::string Describe(const rt::WindowSnapshot& shown) {
   std::ostringstream text;

@@ -8,14 +8,13 @@
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
+#include "tobri/tests/passed_requests.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
 
 using test_support::PrintTo;
-
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
 
 bool RestoreDisabled(rt::HeadlessProgram& program, rt::WindowId frame) {
   return program.Snapshot(frame)->MenuItem(kArchivoRestaurarArbol)->disabled;
@@ -56,14 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, RestaurarArbolTest,
 
 TEST(Frame, TheTimerShowsTheTreeAgainOnlyWhileTheFrameIsActive) {
   ProgramFixture fixture;
-  fixture.MakeStore([](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM", .timer = 100});
-    for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp"}) {
-      ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
-    }
-  });
-  auto& program = fixture.Start({"ana", "ana", "1", "ADM", "01", "NOMINA"});
+  fixture.MakeStore(DemoStoreWithUser{{.name = "ana", .group = "ADM", .timer = 100},
+                                      {"Tobri:Frame", "Tobri:TreeApp"}});
+  auto& program = fixture.Start(Login("ana", "ana"));
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   const auto posts = [&] { return Matching(fixture.TraceWords(), "post 99999 0 -> 2").size(); };
@@ -140,11 +134,7 @@ TEST_P(FrameRunTest, ARightsSumOfZeroMakesEveryRunViewOnly) {
     classlib::ToolbarClass toolbar;
     FrameResizer resizer;
     FrameController controller(window, data, toolbar, resizer);
-    controller.AddUpdateProcedure(1, [&](classlib::Request request) {
-      seen.push_back(request);
-      return classlib::Level::Benign;
-    });
-    controller.Run(1, classlib::Request::Change);
+    seen = RequestsPassedOn(controller);
     return 0;
   });
   program.Join();

@@ -14,6 +14,7 @@
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
+#include "tobri/tests/list_rows.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/launcher.h"
 
@@ -64,13 +65,6 @@ class SiblingStandIns {
   std::string old_path_;
 };
 
-int RowOf(const rt::ControlSnapshot& tree, std::string_view text) {
-  for (std::size_t i = 0; i < tree.rows.size(); ++i) {
-    if (tree.rows[i].text == text) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 struct LaunchCase {
   const char* name;
   const char* row;
@@ -98,7 +92,7 @@ TEST_P(LauncherTest, TheChosenRowStartsWhatItStandsFor) {
   fixture.MakeStore();
   SiblingStandIns siblings(fixture.Directory());
   const std::string user = hide_tree ? "hider" : "admin";
-  auto& program = fixture.Start({user, user, "1", "ADM ", "01", "NOMINA"});
+  auto& program = fixture.Start(Login(user, user, "1", "ADM "));
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   ASSERT_TRUE(program.Press(tree, kButton7));
@@ -163,15 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, LauncherTest, ::testing::ValuesIn(AllLaunches()),
 TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   const std::string password(95, 'p');
   ProgramFixture fixture;
-  fixture.MakeStore([&](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"}, password);
-    for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp", "Navro:TreeApp"}) {
-      ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 1, 1, 1}).Ok());
-    }
-  });
+  fixture.MakeStore(DemoStoreWithUser{{.name = "ana", .group = "ADM"},
+                                      {"Tobri:Frame", "Tobri:TreeApp", "Navro:TreeApp"},
+                                      password});
   SiblingStandIns siblings(fixture.Directory());
-  auto& program = fixture.Start({"ana", password, "1", "ADM", "01", "NOMINA"});
+  auto& program = fixture.Start(Login("ana", password));
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   ASSERT_TRUE(program.Press(tree, kButton7));
   ASSERT_TRUE(program.Activate(tree, kList1, RowOf(*program.Snapshot(tree)->Control(kList1), "Prestamos")));
@@ -185,7 +175,7 @@ TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
 TEST(Launcher, TwoStartsOfOneRowGiveTwoThreadsAndTheSecondIsKept) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  auto& program = fixture.Start({"admin", "admin", "1", "ADM", "01", "NOMINA"});
+  auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   ASSERT_TRUE(program.Press(tree, kButton7));
   const int position = RowOf(*program.Snapshot(tree)->Control(kList1), "Consulta de Empleados");
@@ -217,7 +207,7 @@ TEST(Launcher, GroupsAndProceduresCompareWithoutCaseOrTrailingBlanks) {
 TEST(Launcher, AnAcceptedTreeListWithoutARowLaunchesNothing) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  auto& program = fixture.Start({"admin", "admin", "1", "ADM", "01", "NOMINA"});
+  auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   const std::size_t threads_before = Matching(fixture.TraceWords(), "thread start").size();
   rt::InputMessage press;

@@ -11,11 +11,6 @@ namespace {
 
 using test_support::PrintTo;
 
-std::vector<std::string> Login(std::string user, std::string password, std::string step = "1",
-                               std::string group = "ADM") {
-  return {std::move(user), std::move(password), std::move(step), std::move(group), "01", "NOMINA"};
-}
-
 struct StepCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -64,10 +59,7 @@ TEST(Login, ARefusedLoginLeavesTheGeneralFamilyAndStartsNoWindow) {
 
 TEST(Login, ALoginRefusedOnlyByTheProcedureCheckIsAlreadyCopied) {
   ProgramFixture fixture;
-  fixture.MakeStore([](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ProgramFixture::AddUser(store, {.name = "nobody", .group = "USR"});
-  });
+  fixture.MakeStore(DemoStoreWithUser{{.name = "nobody", .group = "USR"}, {}});
   auto& program = fixture.Start(Login("nobody", "nobody", "1", "USR"));
   EXPECT_FALSE(program.FindWindow("Tobri:Frame"));
   EXPECT_EQ(glo::USUARIO.View(), "nobody");
@@ -104,7 +96,7 @@ TEST(Login, ValuesAreCutToTheirWidthsBeforeTheyAreCheckedCopiedAndShown) {
 TEST(Login, ThePasswordIsOverwrittenInTheProgramsArguments) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  fixture.Start(Login("admin", "admin"));
+  fixture.Start(kAdmin);
   EXPECT_EQ(fixture.Argument(2), "xxxxx");
   EXPECT_EQ(fixture.Argument(1), "admin");
   fixture.Finish();
@@ -131,11 +123,12 @@ TEST_P(TitleTest, TheTitleStyleChoosesTheShortOrTheLongForm) {
   const TitleCase& row = GetParam();
   ProgramFixture fixture;
   fixture.MakeStore([&](kev55::SecurityStore& store) {
-    ASSERT_TRUE(store.AddApplication({"NOMINA", ""}).Ok());
-    ASSERT_TRUE(store.AddCompany({"01", row.company_name, "900123456-7", "C:\\DATOS", ""}).Ok());
+    ASSERT_TRUE(store.AddApplication({kDemoApplication, ""}).Ok());
+    ASSERT_TRUE(
+        store.AddCompany({kDemoCompany, row.company_name, "900123456-7", "C:\\DATOS", ""}).Ok());
     ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM", .title_style = row.title_style});
     for (const char* procedure : {"Tobri:Frame", "Tobri:TreeApp"}) {
-      ASSERT_TRUE(store.SetGrant("ana", "NOMINA", procedure, {1, 0, 0, 0}).Ok());
+      ASSERT_TRUE(store.SetGrant("ana", kDemoApplication, procedure, {1, 0, 0, 0}).Ok());
     }
   });
   auto& program = fixture.Start(Login("ana", "ana"));
@@ -164,12 +157,9 @@ class WallpaperTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(WallpaperTest, OnlyASwitchOfZeroRemovesTheWallpaper) {
   ProgramFixture fixture;
-  fixture.MakeStore([&](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ProgramFixture::AddUser(
-        store, {.name = "ana", .group = "ADM", .wallpaper = static_cast<std::uint8_t>(GetParam())});
-    ASSERT_TRUE(store.SetGrant("ana", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}).Ok());
-  });
+  fixture.MakeStore(DemoStoreWithUser{
+      {.name = "ana", .group = "ADM", .wallpaper = static_cast<std::uint8_t>(GetParam())},
+      {"Tobri:Frame"}});
   auto& program = fixture.Start(Login("ana", "ana"));
   EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:Frame"))->wallpaper,
             GetParam() == 0 ? "" : "Fondo KORVANTE NUEVO NOMINA.jpg");

@@ -5,7 +5,7 @@
 
 #include "suite/kev55/tests/other_connection.h"
 #include "tobri/shell/libraries.h"
-#include "tobri/shell/services.h"
+#include "tobri/tests/logged_in_entry.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
@@ -32,26 +32,23 @@ void PrintTo(const Answers& answers, std::ostream* out) {
 }
 
 Answers Ask() {
-  return {kev55::O_VERIFI("admin", "NOMINA", "Jorva:BrwVSV"),
-          kev55::LEERSPR("NOMINA", "Tobri:TreeApp"),
-          kev55::LEERSCC("NOMINA", "Tobri:TreeApp", "?Button1", "USR")};
+  return {kev55::O_VERIFI("admin", kDemoApplication, "Jorva:BrwVSV"),
+          kev55::LEERSPR(kDemoApplication, "Tobri:TreeApp"),
+          kev55::LEERSCC(kDemoApplication, "Tobri:TreeApp", "?Button1", "USR")};
 }
 
 TEST(OpeningReads, TheLookupsOfOneOpeningDoNotSeeASaveMadeBetweenThem) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  const auto file = fixture.Directory() / "security.db";
   Answers first;
   Answers during;
   Answers outside;
   Answers after;
-  rt::HeadlessProgram program([&] {
-    Ini().Init("TOBRI.INI", 0, 0);
-    kev55::Init(Errors(), Ini());
+  rt::HeadlessProgram program(LoggedInEntry("admin", [&] {
     {
       const kev55::OpeningReads opening;
       first = Ask();
-      kev55::testing::OtherConnection(file, kOneSave);
+      kev55::testing::OtherConnection(fixture.StoreFile(), kOneSave);
       const kev55::OpeningReads nested;
       during = Ask();
     }
@@ -60,9 +57,7 @@ TEST(OpeningReads, TheLookupsOfOneOpeningDoNotSeeASaveMadeBetweenThem) {
       const kev55::OpeningReads opening;
       after = Ask();
     }
-    kev55::Kill();
-    return 0;
-  });
+  }));
   program.Join();
 
   EXPECT_EQ(first, (Answers{1, "1", "1D"}));
@@ -84,13 +79,13 @@ TEST(OpeningReads, TheStoreIsReadWholeOnlyAtTheFirstStartAfterAnotherProgramsCha
                                "security store security.db unchanged since its last check"}) {
     if (++start == 3) {
       sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open((fixture.Directory() / "security.db").c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_open(fixture.StoreFile().c_str(), &db), SQLITE_OK);
       EXPECT_EQ(
           sqlite3_exec(db, "UPDATE companies SET nit = nit || ' '", nullptr, nullptr, nullptr),
           SQLITE_OK);
       sqlite3_close(db);
     }
-    fixture.Start({"admin", "admin", "1", "ADM", "01", "NOMINA"});
+    fixture.Start(kAdmin);
     EXPECT_EQ(fixture.Finish(), 0);
     const std::vector<std::string> lines = Matching(fixture.TraceWords(), "security store ");
     ASSERT_FALSE(lines.empty());

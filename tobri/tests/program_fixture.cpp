@@ -8,25 +8,17 @@
 #include "platform/testing/run_program.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/program_entry.h"
+#include "tobri/tests/argument_pointers.h"
 #include "tobri/tests/fresh_globals.h"
 
 namespace tobri::testing {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kProcedures[] = {
-    "Tobri:Frame",  "Tobri:TreeApp", "KEV045",        "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",
-    "Jorva:BrwARH", "Adm070",        "Adm010",        "RESKO:NOMINA",             "Navro:TreeApp",
-    "Bosam:TreeApp", "Feni:TreeApp", "Gortm:TreeApp", "Pilk:SlcEMP",              "AYUDASDELSISTEMA",
-    "Wem:BrwTHY",   "Wem:TreeAyuda",
-};
-constexpr const char* kAdministration[] = {"KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",
-                                           "Jorva:BrwARH", "Adm070", "Adm010"};
-
 void Check(const kev55::Status& status) { ASSERT_TRUE(status.Ok()) << status.Error(); }
 
 bool IsAdministration(std::string_view procedure) {
-  for (const char* name : kAdministration) {
+  for (const char* name : admin::testing::kDemoAdministration) {
     if (procedure == name) return true;
   }
   return false;
@@ -35,25 +27,36 @@ bool IsAdministration(std::string_view procedure) {
 }  // namespace
 
 void FillDemoStore(kev55::SecurityStore& store) {
-  Check(store.AddApplication({"NOMINA", "1.0 Demo"}));
-  Check(store.AddCompany({"01", "Vestana Demo S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}));
-  ProgramFixture::AddUser(store, {.name = "admin", .group = "ADM"});
-  ProgramFixture::AddUser(store, {.name = "clerk", .group = "USR"});
-  ProgramFixture::AddUser(store, {.name = "guest", .group = "INV"});
-  ProgramFixture::AddUser(store, {.name = "hider", .group = "ADM", .hide_tree = "1"});
-  for (const char* procedure : kProcedures) {
-    Check(store.SetGrant("admin", "NOMINA", procedure, {1, 1, 1, 1}));
-    Check(store.SetGrant("hider", "NOMINA", procedure, {1, 1, 1, 1}));
-    if (std::string_view(procedure) != "KEV045") {
-      Check(store.SetGrant("guest", "NOMINA", procedure, {0, 0, 0, 0}));
-    }
-    if (!IsAdministration(procedure)) Check(store.SetGrant("clerk", "NOMINA", procedure, {1, 1, 1, 1}));
+  Check(store.AddApplication({kDemoApplication, "1.0 Demo"}));
+  Check(store.AddCompany(
+      {kDemoCompany, "Vestana Demo S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}));
+  for (const auto& [name, group] : admin::testing::kDemoUsers) {
+    ProgramFixture::AddUser(store, {.name = name, .group = group});
   }
-  Check(store.SetRulesFlag("NOMINA", "Tobri:Frame", "1"));
-  Check(store.SetRulesFlag("NOMINA", "Tobri:TreeApp", "1"));
-  Check(store.SetControlRule({"NOMINA", "Tobri:TreeApp", "?Button1", "USR", "1", "D"}));
-  Check(store.SetControlRule({"NOMINA", "Tobri:TreeApp", "?Button1", "INV", "1", "S"}));
-  Check(store.SetControlRule({"NOMINA", "Tobri:Frame", "?PrintSetup", "INV", "1", "D"}));
+  ProgramFixture::AddUser(store, {.name = "hider", .group = "ADM", .hide_tree = "1"});
+  for (const char* procedure : admin::testing::kDemoProcedures) {
+    Check(store.SetGrant("admin", kDemoApplication, procedure, {1, 1, 1, 1}));
+    Check(store.SetGrant("hider", kDemoApplication, procedure, {1, 1, 1, 1}));
+    if (std::string_view(procedure) != "KEV045") {
+      Check(store.SetGrant("guest", kDemoApplication, procedure, {0, 0, 0, 0}));
+    }
+    if (!IsAdministration(procedure)) {
+      Check(store.SetGrant("clerk", kDemoApplication, procedure, {1, 1, 1, 1}));
+    }
+  }
+  Check(store.SetRulesFlag(kDemoApplication, "Tobri:Frame", "1"));
+  Check(store.SetRulesFlag(kDemoApplication, "Tobri:TreeApp", "1"));
+  Check(store.SetControlRule({kDemoApplication, "Tobri:TreeApp", "?Button1", "USR", "1", "D"}));
+  Check(store.SetControlRule({kDemoApplication, "Tobri:TreeApp", "?Button1", "INV", "1", "S"}));
+  Check(store.SetControlRule({kDemoApplication, "Tobri:Frame", "?PrintSetup", "INV", "1", "D"}));
+}
+
+void DemoStoreWithUser::operator()(kev55::SecurityStore& store) const {
+  FillDemoStore(store);
+  ProgramFixture::AddUser(store, user, password);
+  for (const std::string& procedure : may_run) {
+    Check(store.SetGrant(user.name, kDemoApplication, procedure, {1, 1, 1, 1}));
+  }
 }
 
 void ProgramFixture::AddUser(kev55::SecurityStore& store, const kev55::NewUser& user,
@@ -81,7 +84,7 @@ ProgramFixture::~ProgramFixture() {
 }
 
 void ProgramFixture::MakeStore(const std::function<void(kev55::SecurityStore&)>& fill) {
-  kev55::OpenedStore opened = kev55::SecurityStore::Create(Directory() / "security.db");
+  kev55::OpenedStore opened = kev55::SecurityStore::Create(StoreFile());
   ASSERT_TRUE(opened.Ok()) << opened.Error();
   fill(*opened.Value());
 }
@@ -117,9 +120,7 @@ rt::HeadlessProgram& ProgramFixture::Start(const std::vector<std::string>& argum
                                            const std::function<void(rt::HeadlessDisplay&)>& prepare) {
   argument_texts_ = {"tobri"};
   argument_texts_.insert(argument_texts_.end(), arguments.begin(), arguments.end());
-  argv_.clear();
-  for (auto& text : argument_texts_) argv_.push_back(text.data());
-  argv_.push_back(nullptr);
+  argv_ = PointersTo(argument_texts_);
   program_ = std::make_unique<rt::HeadlessProgram>(
       [this] {
         GLOBALREQUEST = request_;
@@ -142,6 +143,10 @@ int ProgramFixture::Finish() {
   return code;
 }
 
+bool ProgramFixture::Traced(std::string_view prefix) const {
+  return !Matching(TraceWords(), prefix).empty();
+}
+
 rt::WindowId ProgramFixture::Window(std::string_view procedure) {
   program_->WaitIdle();
   const auto window = program_->FindWindow(procedure);
@@ -155,6 +160,15 @@ std::vector<std::string> Matching(const std::vector<std::string>& words, std::st
     if (line.rfind(prefix, 0) == 0) found.push_back(line);
   }
   return found;
+}
+
+std::vector<std::string> LibraryLines(std::string_view word) {
+  std::vector<std::string> lines;
+  for (const char* library :
+       {"QX55", "LOSK", "KEV55", "WEM", "NAVRO", "BOSA", "GORT", "FENI", "HULD", "JORVA"}) {
+    lines.push_back(std::string(word) + " " + library);
+  }
+  return lines;
 }
 
 }  // namespace tobri::testing

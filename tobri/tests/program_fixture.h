@@ -12,6 +12,7 @@
 #include "platform/testing/temp_directory.h"
 #include "platform/testing/trace_capture.h"
 #include "suite/kev55/store/security_store.h"
+#include "tobri/tests/demo_logins.h"
 
 namespace tobri::testing {
 
@@ -23,6 +24,17 @@ namespace tobri::testing {
 // "Definidos por Usuario" disabled, the guest's hidden and the guest's "Configurar Imp&resora"
 // disabled.
 void FillDemoStore(kev55::SecurityStore& store);
+
+// A store filler: the demo store, and one more user of the demo's company, who may run each of
+// `may_run` in the demo's application with all four rights.
+struct DemoStoreWithUser {
+  kev55::NewUser user;
+  std::vector<std::string> may_run;
+  // The user's name when empty.
+  std::string password = {};
+
+  void operator()(kev55::SecurityStore& store) const;
+};
 
 enum class DragSetting { On, Off, NoFile };
 
@@ -36,10 +48,12 @@ class ProgramFixture {
   ~ProgramFixture();
 
   std::filesystem::path Directory() const { return directory_.Path(); }
+  // The security store that TOBRI.INI names unless a test writes another.
+  std::filesystem::path StoreFile() const { return Directory() / "security.db"; }
   // Adds a user to a store with a cheap password hash (the name, unless a password is given) and
   // allows the user into the company.
   static void AddUser(kev55::SecurityStore& store, const kev55::NewUser& user,
-                      const std::string& password = {}, const std::string& company = "01");
+                      const std::string& password = {}, const std::string& company = kDemoCompany);
   // Makes the store; without a filler, the demo store.
   void MakeStore(const std::function<void(kev55::SecurityStore&)>& fill = FillDemoStore);
   // Makes the demo's own store and TOBRI.INI with the demo's script and the built tobri-admin, as
@@ -67,6 +81,8 @@ class ProgramFixture {
   std::vector<std::string> Trace() const { return trace_.Lines(); }
   // The trace lines without their time and thread columns.
   std::vector<std::string> TraceWords() const { return trace_.Words(); }
+  // Whether a line of the trace, without its time and thread columns, begins with the words.
+  bool Traced(std::string_view prefix) const;
 
   // The window of the procedure, waiting for it to open.
   rt::WindowId Window(std::string_view procedure);
@@ -83,5 +99,9 @@ class ProgramFixture {
 
 // The trace lines that begin with the words.
 std::vector<std::string> Matching(const std::vector<std::string>& words, std::string_view prefix);
+
+// The trace lines "`word` LIBRARY" of the suite's ten libraries, in the order the program
+// initialises them.
+std::vector<std::string> LibraryLines(std::string_view word);
 
 }  // namespace tobri::testing

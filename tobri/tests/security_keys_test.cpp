@@ -9,15 +9,17 @@
 #include "platform/testing/read_only_files.h"
 #include "platform/testing/table_rows.h"
 #include "suite/kev55/tests/other_connection.h"
+#include "suite/kev55/tests/store_fixture.h"
 #include "suite/kev55/windows/window_fields.h"
 #include "tobri/frame/frame_controls.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
-#include "tobri/shell/services.h"
 #include "tobri/tests/ana_store.h"
-#include "tobri/tests/listed_names.h"
 #include "tobri/tests/fresh_globals.h"
+#include "tobri/tests/list_rows.h"
+#include "tobri/tests/listed_names.h"
+#include "tobri/tests/logged_in_entry.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/tree_controls.h"
 
@@ -25,10 +27,6 @@ namespace tobri::testing {
 namespace {
 
 using test_support::PrintTo;
-
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-const std::vector<std::string> kClerk = {"clerk", "clerk", "1", "USR", "01", "NOMINA"};
-const std::vector<std::string> kGuest = {"guest", "guest", "1", "INV", "01", "NOMINA"};
 
 // The trace lines after the last one that begins with `marker`.
 std::vector<std::string> After(const std::vector<std::string>& words, std::string_view marker) {
@@ -41,12 +39,6 @@ std::vector<std::string> After(const std::vector<std::string>& words, std::strin
     }
   }
   return after;
-}
-
-std::vector<std::string> RowTexts(const rt::ControlSnapshot& list) {
-  std::vector<std::string> texts;
-  for (const auto& row : list.rows) texts.push_back(row.text);
-  return texts;
 }
 
 // The text of each row up to its first ": ", the control's name.
@@ -148,7 +140,7 @@ TEST(SecurityDefinition, YesOpensTheDefinitionOfTheTreeWindowWithItsFiveControls
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionCancel));
   EXPECT_FALSE(program.FindWindow("KEV045").has_value());
   EXPECT_TRUE(program.FindWindow("Tobri:TreeApp").has_value());
-  EXPECT_TRUE(Matching(fixture.TraceWords(), "security definition").empty());
+  EXPECT_FALSE(fixture.Traced("security definition"));
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -245,10 +237,10 @@ TEST(SecurityDefinition, ARuleSetBackToNoRestrictionIsRemoved) {
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionSave));
   EXPECT_EQ(fixture.Finish(), 0);
 
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
+  const auto store = kev55::testing::OpenOrFail(fixture.StoreFile());
   ASSERT_TRUE(store);
-  EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "USR"), "");
-  EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button1", "INV"), "1S");
+  EXPECT_EQ(store->ControlRule(kDemoApplication, "Tobri:TreeApp", "?Button1", "USR"), "");
+  EXPECT_EQ(store->ControlRule(kDemoApplication, "Tobri:TreeApp", "?Button1", "INV"), "1S");
 }
 
 // Saves the clerks' rule against a store that refuses it: the window says why and stays open with
@@ -277,7 +269,7 @@ TEST(SecurityDefinition, AStoreLockedByAnotherWriterKeepsTheWindowOpenUntilItCan
   const rt::WindowId definition = OpenDefinition(fixture, "Tobri:TreeApp");
   ASSERT_NO_FATAL_FAILURE(DisableExpandForClerks(program, definition));
   std::optional<kev55::testing::OtherConnection> writer;
-  writer.emplace(fixture.Directory() / "security.db", kev55::testing::kWriteTransaction);
+  writer.emplace(fixture.StoreFile(), kev55::testing::kWriteTransaction);
   ASSERT_NO_FATAL_FAILURE(SaveIsRefused(fixture, definition, "Otro programa"));
   writer.reset();
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionSave));
@@ -291,7 +283,7 @@ TEST(SecurityDefinition, AReadOnlyStoreIsLeftAsItWas) {
   fixture.MakeStore();
   {
     test_support::ReadOnlyFiles read_only;
-    if (const std::string why = read_only.Add(fixture.Directory() / "security.db"); !why.empty()) {
+    if (const std::string why = read_only.Add(fixture.StoreFile()); !why.empty()) {
       GTEST_SKIP() << why;
     }
     auto& program = fixture.Start(kAdmin);
@@ -301,29 +293,23 @@ TEST(SecurityDefinition, AReadOnlyStoreIsLeftAsItWas) {
     ASSERT_TRUE(program.Press(definition, kev55::kDefinitionCancel));
     EXPECT_EQ(fixture.Finish(), 0);
   }
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
+  const auto store = kev55::testing::OpenOrFail(fixture.StoreFile());
   ASSERT_TRUE(store);
-  EXPECT_EQ(store->ControlRule("NOMINA", "Tobri:TreeApp", "?Button7", "USR"), "");
+  EXPECT_EQ(store->ControlRule(kDemoApplication, "Tobri:TreeApp", "?Button7", "USR"), "");
 }
 
 TEST(SecurityDefinition, TheLibraryItselfRefusesAUserWithoutTheRight) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  rt::HeadlessProgram program([&] {
-    Ini().Init("TOBRI.INI", 0, 0);
-    kev55::Init(Errors(), Ini());
-    kev::USUARIO.Set("clerk");
-    kev::APLICACION.Set("NOMINA");
+  rt::HeadlessProgram program(LoggedInEntry("clerk", [] {
     kev::PROCESO.Set("Tobri:TreeApp");
     rt::Queue<kev55::ControlNameRow> controls;
     rt::Queue<kev55::FieldRow> fields;
     controls.Buffer().NOMBRECONTROL.Set("?Button1");
     controls.Append();
     kev55::KEV045(controls, fields);
-    kev55::O_TRAERTF("Tobri_TreeApp", "NOMINA", "TOBRI", "Tobri:TreeApp");
-    kev55::Kill();
-    return 0;
-  });
+    kev55::O_TRAERTF("Tobri_TreeApp", kDemoApplication, "TOBRI", "Tobri:TreeApp");
+  }));
   EXPECT_EQ(program.Join(), 0);
   const auto words = fixture.TraceWords();
   EXPECT_EQ(Matching(words, "security KEV045 Tobri:TreeApp 1 0").size(), 1u);
@@ -362,7 +348,7 @@ TEST(ProcedureRecord, AltF11RegistersTheProcedureOnceAndShowsWhatTheStoreHolds) 
   EXPECT_EQ(Matching(words, "security O_TRAERTF Tobri_Frame NOMINA TOBRI Tobri:Frame").size(), 1u);
   EXPECT_EQ(fixture.Finish(), 0);
 
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
+  const auto store = kev55::testing::OpenOrFail(fixture.StoreFile());
   ASSERT_TRUE(store);
   std::vector<kev55::ProcedureEntry> catalogue;
   ASSERT_TRUE(store->ListProcedures(catalogue).Ok());
@@ -380,7 +366,7 @@ TEST(ProcedureRecord, AUserWhoMayNotDefineSecurityRegistersTheProcedureAndSeesNo
   ASSERT_TRUE(program.PressKey(fixture.Window("Tobri:TreeApp"), rt::key::AltF11));
   EXPECT_FALSE(program.FindWindow("O_TRAERTF").has_value());
   EXPECT_EQ(fixture.Finish(), 0);
-  const auto store = kev55::SecurityStore::Open(fixture.Directory() / "security.db").Value();
+  const auto store = kev55::testing::OpenOrFail(fixture.StoreFile());
   ASSERT_TRUE(store);
   std::vector<kev55::ProcedureEntry> catalogue;
   ASSERT_TRUE(store->ListProcedures(catalogue).Ok());

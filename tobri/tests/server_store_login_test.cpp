@@ -10,9 +10,6 @@
 namespace tobri::testing {
 namespace {
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-const std::vector<std::string> kClerk = {"clerk", "clerk", "1", "USR", "01", "NOMINA"};
-
 class ServerStoreLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,14 +41,15 @@ TEST_F(ServerStoreLoginTest, TheAdminLogsInAndTheTreeShowsWhatTheServerGrants) {
                 .size(),
             1u);
   const auto checks = Matching(fixture_.TraceWords(), "security O_VERIFI admin");
-  EXPECT_GE(checks.size(), 14u) << "the catalogue's options, each checked on the server";
+  // The frame's and the tree window's checks of their own procedures, and one for each of the
+  // catalogue's fourteen options.
+  EXPECT_EQ(checks.size(), 2u + 14u) << "each checked on the server";
   for (const auto& check : checks) EXPECT_TRUE(check.ends_with("-> 1")) << check;
   EXPECT_EQ(fixture_.Finish(), 0);
 }
 
 TEST_F(ServerStoreLoginTest, AWrongPasswordIsRefusedAsAgainstAFile) {
-  auto& program = fixture_.Start({"admin", "wrong", "1", "ADM", "01", "NOMINA"},
-                                 ProgramFixture::Messages::Allowed);
+  auto& program = fixture_.Start(Login("admin", "wrong"), ProgramFixture::Messages::Allowed);
   EXPECT_FALSE(program.FindWindow("Tobri:Frame"));
   EXPECT_EQ(program.Display().Messages().size(), 1u);
   EXPECT_EQ(Matching(fixture_.TraceWords(), "login refused").size(), 1u);
@@ -78,7 +76,7 @@ TEST_F(ServerStoreLoginTest, ADefinitionSavedOnTheServerReachesTheNextLogin) {
     ASSERT_TRUE(opened.Ok()) << opened.Error();
     const kev55::ControlRuleEntry removed[] = {{"", "", "?Button1", "USR", "", ""}};
     const kev55::Status saved =
-        opened.Value()->SaveDefinition("NOMINA", "Tobri:TreeApp", "1", removed);
+        opened.Value()->SaveDefinition(kDemoApplication, "Tobri:TreeApp", "1", removed);
     ASSERT_TRUE(saved.Ok()) << saved.Error();
   }
   ProgramFixture another_workstation;

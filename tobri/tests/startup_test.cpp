@@ -10,16 +10,6 @@ namespace {
 
 using test_support::PrintTo;
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-const std::vector<std::string> kLibraries = {"QX55", "LOSK",  "KEV55", "WEM",  "NAVRO",
-                                             "BOSA", "GORT",  "FENI",  "HULD", "JORVA"};
-
-std::vector<std::string> Prefixed(const char* word) {
-  std::vector<std::string> lines;
-  for (const auto& library : kLibraries) lines.push_back(std::string(word) + " " + library);
-  return lines;
-}
-
 struct DragCase {
   const char* name;
   DragSetting at_start;
@@ -69,8 +59,8 @@ TEST_P(ShutdownOrderTest, KillsTheLibrariesInTheOrderTheyWereInitialised) {
   EXPECT_EQ(fixture.Finish(), 0);
 
   const auto words = fixture.TraceWords();
-  EXPECT_EQ(Matching(words, "init "), Prefixed("init"));
-  EXPECT_EQ(Matching(words, "kill "), Prefixed("kill"));
+  EXPECT_EQ(Matching(words, "init "), LibraryLines("init"));
+  EXPECT_EQ(Matching(words, "kill "), LibraryLines("kill"));
   const auto at = [&](const std::string& line) {
     return std::find(words.begin(), words.end(), line) - words.begin();
   };
@@ -85,7 +75,7 @@ TEST_P(ShutdownOrderTest, KillsTheLibrariesInTheOrderTheyWereInitialised) {
 INSTANTIATE_TEST_SUITE_P(
     Logins, ShutdownOrderTest,
     ::testing::Values(OrderCase{"Accepted", kAdmin, true},
-                      OrderCase{"Refused", {"admin", "wrong", "1", "ADM", "01", "NOMINA"}, false}),
+                      OrderCase{"Refused", Login("admin", "wrong"), false}),
     test_support::RowName);
 
 }  // namespace

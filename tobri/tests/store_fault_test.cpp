@@ -21,7 +21,6 @@ using test_support::PrintTo;
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
 constexpr char kCaption[] = "Ingreso al sistema";
 constexpr char kHeading[] = "No se puede abrir el almac\xE9n de seguridad|";
 
@@ -47,7 +46,7 @@ TEST_P(StoreFaultTest, ShowsItsOwnMessageAndTellsStandardErrorOnce) {
   ProgramFixture fixture;
   ASSERT_NO_FATAL_FAILURE(row.make(fixture));
   std::optional<kev55::testing::OtherConnection> holder;
-  if (row.held) holder.emplace(fixture.Directory() / "security.db", kev55::testing::kHoldTheFile);
+  if (row.held) holder.emplace(fixture.StoreFile(), kev55::testing::kHoldTheFile);
 
   ::testing::internal::CaptureStderr();
   auto& program = fixture.Start(kAdmin, ProgramFixture::Messages::Allowed);
@@ -91,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DamagedStore",
               [](ProgramFixture& f) {
                 f.MakeStore();
-                kev55::testing::DamageLastPage(f.Directory() / "security.db");
+                kev55::testing::DamageLastPage(f.StoreFile());
               },
               false,
               "El archivo security.db est\xE1 da\xF1"
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NewerFormat",
               [](ProgramFixture& f) {
                 f.MakeStore();
-                RunSql(f.Directory() / "security.db", "PRAGMA user_version = 4");
+                RunSql(f.StoreFile(), "PRAGMA user_version = 4");
               },
               false, "El archivo security.db es de un formato que este programa no lee.",
               "tobri: security store security.db: it is a security store of format 4, this "
@@ -111,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"AlteredTables",
               [](ProgramFixture& f) {
                 f.MakeStore();
-                RunSql(f.Directory() / "security.db",
-                       "CREATE INDEX users_by_group ON users (user_group)");
+                RunSql(f.StoreFile(), "CREATE INDEX users_by_group ON users (user_group)");
               },
               false, "Las tablas del archivo security.db no son las de un almac\xE9n de seguridad.",
               "tobri: security store security.db: its tables are not those of a security "
@@ -152,8 +150,7 @@ TEST(StoreFault, AWrongPasswordKeepsItsOneMessageAndTellsStandardErrorNothing) {
   ProgramFixture fixture;
   fixture.MakeStore();
   ::testing::internal::CaptureStderr();
-  auto& program = fixture.Start({"admin", "wrong", "1", "ADM", "01", "NOMINA"},
-                                ProgramFixture::Messages::Allowed);
+  auto& program = fixture.Start(Login("admin", "wrong"), ProgramFixture::Messages::Allowed);
   const auto messages = program.Display().Messages();
   EXPECT_EQ(fixture.Finish(), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

@@ -12,17 +12,15 @@
 namespace tobri::testing {
 namespace {
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-
 // "admin", hashed by libsodium at its smallest cost: 8 KiB and one pass.
 constexpr char kEightKiBHashOfAdmin[] =
     "$argon2id$v=19$m=8,t=1,p=1$pEYzM7ww5DNx3Hn6sknzdA$etg43aB4Vt6395ktJHsYAJKc5TdDvxd18BFAxAK3PXA";
 
-std::vector<std::string> UsersToSee(const std::filesystem::path& store) {
-  kev55::OpenedStore opened = kev55::SecurityStore::Open(store);
+std::vector<std::string> UsersToSee(const std::filesystem::path& file) {
+  const auto store = kev55::testing::OpenOrFail(file);
   std::vector<kev55::HashFinding> findings;
-  if (!opened.Ok() || !opened.Value()->ListHashFindings(findings).Ok()) {
-    ADD_FAILURE() << "the store cannot be read: " << opened.Error();
+  if (store) {
+    EXPECT_TRUE(store->ListHashFindings(findings).Ok());
   }
   std::vector<std::string> users;
   for (const kev55::HashFinding& finding : findings) users.push_back(finding.user);
@@ -32,8 +30,8 @@ std::vector<std::string> UsersToSee(const std::filesystem::path& store) {
 TEST(StoredHashLogin, AHashOutOfBoundsRefusesTheLoginWithTheUsualMessage) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  ASSERT_NO_FATAL_FAILURE(kev55::testing::SetStoredHash(fixture.Directory() / "security.db",
-                                                        "admin", kEightKiBHashOfAdmin));
+  ASSERT_NO_FATAL_FAILURE(
+      kev55::testing::SetStoredHash(fixture.StoreFile(), "admin", kEightKiBHashOfAdmin));
   auto& program = fixture.Start(kAdmin, ProgramFixture::Messages::Allowed);
   EXPECT_FALSE(program.FindWindow("Tobri:Frame"));
   const auto messages = program.Display().Messages();
@@ -48,7 +46,7 @@ TEST(StoredHashLogin, AHashOutOfBoundsRefusesTheLoginWithTheUsualMessage) {
 TEST(StoredHashLogin, ALoginBelowTodaysParametersLeavesItsHashAtTodays) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  ASSERT_THAT(UsersToSee(fixture.Directory() / "security.db"),
+  ASSERT_THAT(UsersToSee(fixture.StoreFile()),
               ::testing::ElementsAre("admin", "clerk", "guest", "hider"));
   auto& program = fixture.Start(kAdmin);
   EXPECT_TRUE(program.FindWindow("Tobri:Frame"));
@@ -56,8 +54,7 @@ TEST(StoredHashLogin, ALoginBelowTodaysParametersLeavesItsHashAtTodays) {
   EXPECT_EQ(Matching(fixture.TraceWords(), "security password hash renewed at today's parameters")
                 .size(),
             1u);
-  EXPECT_THAT(UsersToSee(fixture.Directory() / "security.db"),
-              ::testing::ElementsAre("clerk", "guest", "hider"));
+  EXPECT_THAT(UsersToSee(fixture.StoreFile()), ::testing::ElementsAre("clerk", "guest", "hider"));
 }
 
 }  // namespace

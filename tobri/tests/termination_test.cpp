@@ -3,7 +3,6 @@
 // drag setting off for the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,24 +10,12 @@
 
 #include "tobri/shell/program_entry.h"
 #include "tobri/shell/services.h"
+#include "tobri/tests/argument_pointers.h"
 #include "tobri/tests/child_program.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
-
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-const ChildProgram::Environment kHeadless = {{"TOBRI_DISPLAY", "headless"}};
-
-bool Traced(const ProgramFixture& fixture, std::string_view prefix) {
-  return !Matching(fixture.TraceWords(), prefix).empty();
-}
-
-void EndedWithZero(std::optional<int> status) {
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
-  ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-}
 
 class SignalTest : public ::testing::TestWithParam<int> {};
 
@@ -36,11 +23,11 @@ TEST_P(SignalTest, ClosesTheProgramInItsShutdownOrder) {
   ProgramFixture fixture;
   fixture.MakeStore();
   ChildProgram program(fixture.Directory(), kAdmin, kHeadless);
-  ASSERT_TRUE(program.WaitUntil([&] { return Traced(fixture, "window open Tobri:TreeApp"); }));
+  ASSERT_TRUE(program.WaitUntil([&] { return fixture.Traced("window open Tobri:TreeApp"); }));
   program.Signal(GetParam());
   ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
   const auto words = fixture.TraceWords();
-  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(Matching(words, "kill "), LibraryLines("kill"));
   EXPECT_EQ(words.back(), "exit 0");
   EXPECT_EQ(fixture.DragSettingNow(), 1);
 }
@@ -54,7 +41,7 @@ TEST(Termination, ASecondSignalEndsTheProgramAtOnceWithTheDragSettingRestored) {
   ProgramFixture fixture;
   fixture.MakeStore();
   ChildProgram program(fixture.Directory(), kAdmin, kHeadless);
-  ASSERT_TRUE(program.WaitUntil([&] { return Traced(fixture, "window open Tobri:TreeApp"); }));
+  ASSERT_TRUE(program.WaitUntil([&] { return fixture.Traced("window open Tobri:TreeApp"); }));
   EXPECT_EQ(fixture.DragSettingNow(), 0);
   program.Signal(SIGTERM);
   program.Signal(SIGTERM);
@@ -67,7 +54,7 @@ TEST(Termination, ASettingLeftOffByAKilledProgramIsOnAgainForTheNextStart) {
   fixture.MakeStore();
   {
     ChildProgram killed(fixture.Directory(), kAdmin, kHeadless);
-    ASSERT_TRUE(killed.WaitUntil([&] { return Traced(fixture, "window open Tobri:TreeApp"); }));
+    ASSERT_TRUE(killed.WaitUntil([&] { return fixture.Traced("window open Tobri:TreeApp"); }));
     killed.Signal(SIGKILL);
     ASSERT_TRUE(killed.Wait().has_value());
   }
@@ -84,14 +71,14 @@ TEST(Termination, ASettingLeftOffByAKilledProgramIsOnAgainForTheNextStart) {
 TEST(Termination, ASignalClosesAMessageBoxOnTheDesktopDisplayAndThenTheProgram) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  ChildProgram program(fixture.Directory(), {"admin", "wrong", "1", "ADM", "01", "NOMINA"},
+  ChildProgram program(fixture.Directory(), Login("admin", "wrong"),
                        {{"QT_QPA_PLATFORM", "offscreen"}, {"TOBRI_DISPLAY", std::nullopt}});
-  ASSERT_TRUE(program.WaitUntil([&] { return Traced(fixture, "message"); }))
+  ASSERT_TRUE(program.WaitUntil([&] { return fixture.Traced("message"); }))
       << program.StandardError();
   program.Signal(SIGTERM);
   ASSERT_NO_FATAL_FAILURE(EndedWithZero(program.Wait()));
   const auto words = fixture.TraceWords();
-  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(Matching(words, "kill "), LibraryLines("kill"));
   EXPECT_EQ(words.back(), "exit 0");
 }
 #endif
@@ -109,17 +96,16 @@ TEST(Termination, WithoutAnyDisplayTheProgramSaysHowToRunItAndRunsNothing) {
   EXPECT_NE(said.find("no display"), std::string::npos) << said;
   EXPECT_NE(said.find("TOBRI_DISPLAY=headless"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-  EXPECT_FALSE(Traced(fixture, "init ")) << "nothing of the program runs";
+  EXPECT_FALSE(fixture.Traced("init ")) << "nothing of the program runs";
   EXPECT_EQ(fixture.DragSettingNow(), 1);
 }
 
 // The program entry's whole sequence, on the headless display, around `frame` in place of the
 // frame procedure; answers its exit code.
 int RunAroundFrame(const std::function<void()>& frame) {
-  std::vector<std::string> texts = {"tobri", "admin", "admin", "1", "ADM", "01", "NOMINA"};
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> texts = kAdmin;
+  texts.insert(texts.begin(), "tobri");
+  std::vector<char*> argv = PointersTo(texts);
   int code = -1;
   rt::HeadlessProgram program(
       [&] { return code = RunProgram(static_cast<int>(texts.size()), argv.data(), frame); });
@@ -138,7 +124,7 @@ TEST(Termination, AnErrorInTheFrameIsToldAndTheShutdownStillRuns) {
   const auto words = fixture.TraceWords();
   EXPECT_EQ(Matching(words, "error the frame the frame broke").size(), 1u);
   EXPECT_EQ(Matching(words, "ini end-of-run").size(), 1u);
-  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(Matching(words, "kill "), LibraryLines("kill"));
   EXPECT_EQ(words.back(), "exit 1");
   EXPECT_EQ(fixture.DragSettingNow(), 1);
 }
@@ -159,7 +145,7 @@ TEST(Termination, AnIniFileThatCannotBeWrittenAtTheEndIsTracedWithItsReason) {
   ASSERT_EQ(failed.size(), 1u) << "no trace of the failed end-of-run";
   EXPECT_NE(failed.front().find("TOBRI.INI: cannot replace it: "), std::string::npos)
       << failed.front();
-  EXPECT_EQ(Matching(words, "kill ").size(), 10u);
+  EXPECT_EQ(Matching(words, "kill "), LibraryLines("kill"));
   EXPECT_EQ(words.back(), "exit 0");
   EXPECT_TRUE(std::filesystem::is_directory(ini)) << "the end-of-run left it as it was";
 }

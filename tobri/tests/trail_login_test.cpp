@@ -4,19 +4,17 @@
 
 #include "platform/testing/read_only_files.h"
 #include "suite/kev55/store/security_store.h"
+#include "suite/kev55/tests/store_fixture.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
 namespace {
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-
 std::vector<kev55::AuditEntry> Trail(const ProgramFixture& fixture) {
-  kev55::OpenedStore opened = kev55::SecurityStore::Open(fixture.Directory() / "security.db");
-  EXPECT_TRUE(opened.Ok()) << opened.Error();
+  const auto store = kev55::testing::OpenOrFail(fixture.StoreFile());
   std::vector<kev55::AuditEntry> entries;
-  if (opened.Ok()) {
-    EXPECT_TRUE(opened.Value()->ListAudit({}, {}, entries).Ok());
+  if (store) {
+    EXPECT_TRUE(store->ListAudit({}, {}, entries).Ok());
   }
   return entries;
 }
@@ -24,7 +22,7 @@ std::vector<kev55::AuditEntry> Trail(const ProgramFixture& fixture) {
 TEST(TrailLogin, EachStartsLoginIsInTheTrailAsAcceptedOrRefused) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  fixture.Start({"clerk", "wrong", "1", "USR", "01", "NOMINA"}, ProgramFixture::Messages::Allowed);
+  fixture.Start(Login("clerk", "wrong", "1", "USR"), ProgramFixture::Messages::Allowed);
   EXPECT_EQ(fixture.Finish(), 0);
   fixture.Start(kAdmin);
   EXPECT_EQ(fixture.Finish(), 0);
@@ -43,7 +41,7 @@ TEST(TrailLogin, AStoreThatCannotBeWrittenLetsTheUserInAndSaysTheTrailLacksTheLo
   ProgramFixture fixture;
   fixture.MakeStore();
   test_support::ReadOnlyFiles read_only;
-  if (std::string why = read_only.Add(fixture.Directory() / "security.db"); !why.empty()) {
+  if (std::string why = read_only.Add(fixture.StoreFile()); !why.empty()) {
     GTEST_SKIP() << why;
   }
   ::testing::internal::CaptureStderr();

@@ -5,6 +5,7 @@
 #include "platform/runtime/text/text_bytes.h"
 #include "platform/testing/table_rows.h"
 #include "tobri/resources/tree_window.h"
+#include "tobri/tests/list_rows.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
@@ -12,18 +13,10 @@ namespace {
 
 using test_support::PrintTo;
 
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-
 // The admin's rows: 1 "Administracion", 4 the separator, 8 "Prestamos", 11 "Campañas de Salud",
 // 12 "Consulta de Empleados", 13 "Ayuda", 14 "Registro", 15 "Buscar Ayuda sobre...".
 constexpr int kLastRow = 15;
 constexpr int kPrestamos = 8;
-
-std::size_t VisibleRows(const rt::ControlSnapshot& tree) {
-  std::size_t visible = 0;
-  for (const auto& row : tree.rows) visible += row.visible ? 1 : 0;
-  return visible;
-}
 
 std::string NotFound(std::string_view typed) {
   return "'" + std::string(typed) + "' not found.\r\n\r\nContinue search from beginning?";
@@ -64,14 +57,14 @@ TEST_P(SearchTest, SelectsTheRowItFindsOrAsksToStartAgain) {
     EXPECT_EQ(message.icon, rt::MessageIcon::Question);
     EXPECT_EQ(message.buttons, rt::button::Yes | rt::button::No);
   }
-  EXPECT_EQ(VisibleRows(list), 3u) << "a search changes no row's level";
+  EXPECT_EQ(VisibleRows(list).size(), 3u) << "a search changes no row's level";
   EXPECT_EQ(list.selected, search.selected_after);
   if (search.hit) {
     EXPECT_EQ(shown->Control(kLocFind)->text,
               list.rows[static_cast<std::size_t>(search.selected_after) - 1].text);
     EXPECT_EQ(list.at.height, 371 - 73 - 1);
     EXPECT_EQ(list.at.y, 73);
-    EXPECT_FALSE(Matching(fixture.TraceWords(), "search ").empty());
+    EXPECT_TRUE(fixture.Traced("search "));
   }
   EXPECT_EQ(fixture.Finish(), 0);
 }
@@ -138,7 +131,7 @@ TEST_P(PickTest, ExpandsTheTreeSelectsTheRowAndLaunchesItOnlyWhenExact) {
 
   ASSERT_TRUE(program.Pick(tree, kList2, pick.row));
   const auto shown = program.Snapshot(tree);
-  EXPECT_EQ(VisibleRows(*shown->Control(kList1)), 15u);
+  EXPECT_EQ(VisibleRows(*shown->Control(kList1)).size(), 15u);
   EXPECT_EQ(shown->Control(kList1)->selected, pick.row);
   if (pick.opens != nullptr) {
     EXPECT_TRUE(program.FindWindow(pick.opens).has_value()) << pick.opens;

@@ -10,7 +10,9 @@
 #include "suite/kev55/windows/window_fields.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/shell/libraries.h"
-#include "tobri/shell/services.h"
+#include "tobri/tests/list_rows.h"
+#include "tobri/tests/logged_in_entry.h"
+#include "tobri/tests/passed_requests.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/tree_app.h"
 #include "tobri/tree/tree_controller.h"
@@ -18,23 +20,6 @@
 
 namespace tobri::testing {
 namespace {
-
-const std::vector<std::string> kAdmin = {"admin", "admin", "1", "ADM", "01", "NOMINA"};
-
-std::vector<std::string> VisibleRows(const rt::ControlSnapshot& tree) {
-  std::vector<std::string> texts;
-  for (const auto& row : tree.rows) {
-    if (row.visible) texts.push_back(row.text);
-  }
-  return texts;
-}
-
-int RowOf(const rt::ControlSnapshot& tree, std::string_view text) {
-  for (std::size_t i = 0; i < tree.rows.size(); ++i) {
-    if (tree.rows[i].text == text) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
 
 TEST(TreeWindow, OpensContractedWithTheFocusOnTheFindEntry) {
   ProgramFixture fixture;
@@ -56,7 +41,7 @@ TEST(TreeWindow, OpensContractedWithTheFocusOnTheFindEntry) {
 TEST(TreeWindow, TheClerkSeesTenRows) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  auto& program = fixture.Start({"clerk", "clerk", "1", "USR", "01", "NOMINA"});
+  auto& program = fixture.Start(kClerk);
   EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:TreeApp"))->Control(kList1)->rows.size(), 10u);
   fixture.Finish();
 }
@@ -135,12 +120,8 @@ TEST(TreeWindow, DefinidosPorUsuarioStartsItsProcedure) {
 
 TEST(TreeWindow, AUserWhoMayNotRunItGetsNoTreeAndTheFrameIsNotTold) {
   ProgramFixture fixture;
-  fixture.MakeStore([](kev55::SecurityStore& store) {
-    FillDemoStore(store);
-    ProgramFixture::AddUser(store, {.name = "ana", .group = "ADM"});
-    ASSERT_TRUE(store.SetGrant("ana", "NOMINA", "Tobri:Frame", {1, 1, 1, 1}).Ok());
-  });
-  auto& program = fixture.Start({"ana", "ana", "1", "ADM", "01", "NOMINA"});
+  fixture.MakeStore(DemoStoreWithUser{{.name = "ana", .group = "ADM"}, {"Tobri:Frame"}});
+  auto& program = fixture.Start(Login("ana", "ana"));
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   EXPECT_FALSE(program.FindWindow("Tobri:TreeApp").has_value());
   EXPECT_EQ(Matching(fixture.TraceWords(), "notify").size(), 0u);
@@ -155,21 +136,16 @@ class TreeAloneTest : public ::testing::Test {
  protected:
   void Open(std::string_view previous_procedure) {
     fixture_.MakeStore();
-    program_ = std::make_unique<rt::HeadlessProgram>([this, previous = std::string(previous_procedure)] {
-      Ini().Init("TOBRI.INI", 0, 0);
-      kev55::Init(Errors(), Ini());
-      kev::USUARIO.Set("admin");
-      kev::APLICACION.Set("NOMINA");
-      kev::PROCESO.Set(previous);
-      rt::Window host(FrameWindow(), "Test:Host");
-      host.Open();
-      rt::Start(kTreeProcedure, [this] { stack_ = test_support::MeasureStack(&TreeApp); },
-                kProcedureStack);
-      while (host.NextEvent().code != rt::event::CloseWindow) {}
-      host.Close();
-      kev55::Kill();
-      return 0;
-    });
+    program_ = std::make_unique<rt::HeadlessProgram>(
+        LoggedInEntry("admin", [this, previous = std::string(previous_procedure)] {
+          kev::PROCESO.Set(previous);
+          rt::Window host(FrameWindow(), "Test:Host");
+          host.Open();
+          rt::Start(kTreeProcedure, [this] { stack_ = test_support::MeasureStack(&TreeApp); },
+                    kProcedureStack);
+          while (host.NextEvent().code != rt::event::CloseWindow) {}
+          host.Close();
+        }));
     program_->WaitIdle();
     tree_ = program_->FindWindow("Tobri:TreeApp").value_or(0);
   }
@@ -212,11 +188,7 @@ TEST(TreeController, ARightsSumOfZeroMakesEveryRunViewOnly) {
       rt::Window window(TreeWindow(), "Tobri:TreeApp");
       classlib::ToolbarClass toolbar;
       TreeController controller(window, data, toolbar);
-      controller.AddUpdateProcedure(1, [&](classlib::Request request) {
-        seen.push_back(request);
-        return classlib::Level::Benign;
-      });
-      controller.Run(1, classlib::Request::Change);
+      seen = RequestsPassedOn(controller);
       return 0;
     });
     program.Join();

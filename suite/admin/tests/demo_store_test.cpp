@@ -4,11 +4,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "suite/admin/tests/demo_store_contents.h"
 #include "suite/admin/tests/tool_runner.h"
 #include "suite/kev55/store/security_store.h"
 
 namespace admin {
 namespace {
+
+using testing::kDemoAdministration;
+using testing::kDemoApplication;
+using testing::kDemoCompany;
+using testing::kDemoProcedures;
+using testing::kDemoUsers;
 
 std::size_t Lines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -55,9 +62,8 @@ TEST_F(DemoStoreTest, HoldsTheDemoCompanyApplicationAndUsers) {
             "NOMINA\tTobri:TreeApp\t?Button1\tINV\t1\tS\n"
             "NOMINA\tTobri:TreeApp\t?Button1\tUSR\t1\tD\n");
   auto& store = *store_;
-  for (const auto& [user, group] :
-       {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {
-    const auto login = store.VerifyLogin(user, user, "01", group, "NOMINA");
+  for (const auto& [user, group] : kDemoUsers) {
+    const auto login = store.VerifyLogin(user, user, kDemoCompany, group, kDemoApplication);
     ASSERT_TRUE(login) << user;
     EXPECT_EQ(login->company_name, "Vestana Demo S.A.");
     EXPECT_EQ(login->version, "1.0 Demo");
@@ -69,22 +75,18 @@ TEST_F(DemoStoreTest, GivesEachUserTheProceduresOfTheirRole) {
   const auto& store = *store_;
   const kev55::Rights all{1, 1, 1, 1};
   const kev55::Rights none{0, 0, 0, 0};
-  for (const char* procedure :
-       {"Tobri:Frame", "Tobri:TreeApp", "KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",
-        "Jorva:BrwARH", "Adm070", "Adm010", "RESKO:NOMINA", "Navro:TreeApp", "Bosam:TreeApp",
-        "Feni:TreeApp", "Gortm:TreeApp", "Pilk:SlcEMP", "AYUDASDELSISTEMA", "Wem:BrwTHY",
-        "Wem:TreeAyuda"}) {
-    EXPECT_EQ(store.Grant("admin", "NOMINA", procedure), all) << procedure;
+  for (const char* procedure : kDemoProcedures) {
+    EXPECT_EQ(store.Grant("admin", kDemoApplication, procedure), all) << procedure;
     if (std::string_view(procedure) != "KEV045") {
-      EXPECT_EQ(store.Grant("guest", "NOMINA", procedure), none) << procedure;
+      EXPECT_EQ(store.Grant("guest", kDemoApplication, procedure), none) << procedure;
     }
   }
-  EXPECT_FALSE(store.Grant("guest", "NOMINA", "KEV045")) << "only the administrator defines security";
-  for (const char* procedure :
-       {"KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV", "Jorva:BrwARH", "Adm070", "Adm010"}) {
-    EXPECT_FALSE(store.Grant("clerk", "NOMINA", procedure)) << procedure;
+  EXPECT_FALSE(store.Grant("guest", kDemoApplication, "KEV045"))
+      << "only the administrator defines security";
+  for (const char* procedure : kDemoAdministration) {
+    EXPECT_FALSE(store.Grant("clerk", kDemoApplication, procedure)) << procedure;
   }
-  EXPECT_EQ(store.Grant("clerk", "NOMINA", "Wem:TreeAyuda"), all);
+  EXPECT_EQ(store.Grant("clerk", kDemoApplication, "Wem:TreeAyuda"), all);
 }
 
 TEST_F(DemoStoreTest, MakingItAgainReplacesTheStore) {

@@ -34,6 +34,7 @@
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"
+#include "tobri/tests/argument_pointers.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/windows/protocol.h"
 
@@ -51,9 +52,9 @@ class MenuTest : public ::testing::Test {
 
   void StartAs(const std::string& user, const std::string& group) {
     ASSERT_NO_FATAL_FAILURE(fixture_.MakeStore());
-    arguments_ = {"tobri", user, user, "1", group, "01", "NOMINA"};
-    for (std::string& argument : arguments_) argv_.push_back(argument.data());
-    argv_.push_back(nullptr);
+    arguments_ = Login(user, user, "1", group);
+    arguments_.insert(arguments_.begin(), "tobri");
+    argv_ = PointersTo(arguments_);
     program_ = std::make_unique<qtdisplay::testing::QtProgram>(
         [this] { return ProgramEntry(static_cast<int>(argv_.size()) - 1, argv_.data()); });
     ASSERT_TRUE(program_->WaitFor([this] {
@@ -196,7 +197,7 @@ TEST_F(MenuTest, AScreenshotOfTheFrameWithTheTreeWindowIsWritten) {
 
 TEST_F(MenuTest, ADoubleClickOnConsultaDeEmpleadosOpensItsWindow) {
   const int section = RowIndex(QStringLiteral("Vestana"));
-  ASSERT_GE(section, 0);
+  ASSERT_EQ(section, 1) << "the second of the contracted tree's three rows";
   QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
   ASSERT_TRUE(program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
   ASSERT_TRUE(program_->Settle());
@@ -273,7 +274,7 @@ TEST_F(MenuTest, AFoundRowUnderAContractedHeadingMarksTheHeading) {
   QTest::keyClicks(find, QStringLiteral("Registro"));
   QTest::keyClick(find, Qt::Key_Return);
   const int ayuda = RowIndex(QStringLiteral("Ayuda"));
-  ASSERT_GE(ayuda, 0);
+  ASSERT_EQ(ayuda, 2) << "the last of the contracted tree's three rows";
   ASSERT_TRUE(program_->WaitFor([&] { return Tree().MarkedRow() == Tree().Rows().RowAt(ayuda).number; }));
   ASSERT_TRUE(program_->Settle());
   EXPECT_EQ(RowTexts().size(), 3u) << "the search changes no row's level";
@@ -300,7 +301,7 @@ TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
   QTest::keyClicks(find, QStringLiteral("instal"));
   QTest::keyClick(find, Qt::Key_Return);
   const int found = RowIndex(QString::fromUtf8("Instalaci\u00f3n de Archivos"));
-  ASSERT_GE(found, 1);
+  ASSERT_EQ(found, 2) << "the expanded tree's third row";
   ASSERT_TRUE(program_->WaitFor([&] { return Tree().currentIndex().row() == found; }));
   ASSERT_TRUE(program_->Settle());
   EXPECT_EQ(Tree().indexAt(QPoint(4, 2)).row(), found);
@@ -309,7 +310,7 @@ TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
 
 TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
   const int section = RowIndex(QStringLiteral("Vestana"));
-  ASSERT_GE(section, 0);
+  ASSERT_EQ(section, 1) << "the second of the contracted tree's three rows";
   QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
   ASSERT_TRUE(
       program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
