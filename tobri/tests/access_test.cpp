@@ -164,7 +164,7 @@ TEST_P(AnswerTest, RestrictsTheControlAsItsGroupsRuleSays) {
 
   EXPECT_EQ(MenuState(program, frame, kCut), answer.frame);
   EXPECT_EQ(MenuState(program, frame, kCopy), State::AsDefined);
-  EXPECT_EQ(ControlState(program, tree, kButton7), answer.tree);
+  EXPECT_EQ(ControlState(program, tree, kExpandAllButton), answer.tree);
   std::vector<std::string> traced;
   if (answer.frame != State::AsDefined)
     traced.push_back(Traced("Tobri:Frame", "?Cut", answer.frame));
@@ -174,7 +174,7 @@ TEST_P(AnswerTest, RestrictsTheControlAsItsGroupsRuleSays) {
   EXPECT_EQ(Matching(fixture.TraceWords(), "access Tobri:"), traced);
 
   EXPECT_EQ(program.Choose(frame, kCut), answer.frame == State::AsDefined);
-  EXPECT_EQ(program.Press(tree, kButton7), answer.tree == State::AsDefined);
+  EXPECT_EQ(program.Press(tree, kExpandAllButton), answer.tree == State::AsDefined);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -210,7 +210,7 @@ TEST(ControlAccess, RestaurarArbolDisabledByARuleIsEnabledAgainWhenTheTreeHides)
       Matching(fixture.TraceWords(), "access Tobri:Frame ?ArchivoRestaurarArbol disabled").size(),
       1u);
 
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   EXPECT_EQ(MenuState(program, frame, kArchivoRestaurarArbol), State::AsDefined);
   ASSERT_TRUE(program.Choose(frame, kArchivoRestaurarArbol));
   EXPECT_FALSE(program.Snapshot(tree)->hidden);
@@ -225,7 +225,7 @@ TEST(ControlAccess, RestaurarArbolHiddenByARuleStaysHiddenWhileTheFrameIsOpen) {
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   EXPECT_EQ(MenuState(program, frame, kArchivoRestaurarArbol), State::Hidden);
 
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   EXPECT_EQ(MenuState(program, frame, kArchivoRestaurarArbol), State::Hidden)
       << "notification 2 enables the entry, and it stays out of the menu";
   EXPECT_FALSE(program.Snapshot(frame)->MenuItem(kArchivoRestaurarArbol)->disabled);
@@ -268,12 +268,13 @@ TEST(ControlAccess, EachListedControlOfTheTreeWindowFollowsItsOwnRule) {
   EXPECT_EQ(TreeStates(program, tree),
             (std::vector<State>{State::Disabled, State::Hidden, State::Disabled, State::Hidden,
                                 State::Disabled}));
-  EXPECT_EQ(ControlState(program, tree, kList1), State::AsDefined) << "the tree list is not listed";
+  EXPECT_EQ(ControlState(program, tree, kTreeList), State::AsDefined)
+      << "the tree list is not listed";
   EXPECT_EQ(ControlState(program, tree, kLocExact), State::AsDefined)
       << "the check box is not listed";
-  EXPECT_FALSE(program.Press(tree, kButton1));
+  EXPECT_FALSE(program.Press(tree, kUserDefinedButton));
   EXPECT_FALSE(program.FindWindow("Jorva:brwBAT").has_value());
-  EXPECT_FALSE(program.Press(tree, kButton4));
+  EXPECT_FALSE(program.Press(tree, kHideTreeButton));
   ASSERT_TRUE(program.Close(tree));
   EXPECT_FALSE(program.Type(tree, kLocFind, "Prestamos"));
   EXPECT_FALSE(program.Snapshot(tree)->hidden) << "neither the hide button nor the close box hides it";
@@ -320,7 +321,8 @@ TEST_P(DemoUserTest, SeesTheWindowsAsTheGroupsRulesSay) {
   EXPECT_EQ(Matching(words, "controls Tobri:Frame 15").size(), 1u);
   EXPECT_EQ(Matching(words, "controls Tobri:TreeApp 5").size(), 1u);
 
-  EXPECT_EQ(program.Press(tree, kButton1), user.definidos_por_usuario == State::AsDefined);
+  EXPECT_EQ(program.Press(tree, kUserDefinedButton),
+            user.definidos_por_usuario == State::AsDefined);
   EXPECT_EQ(program.FindWindow("Jorva:brwBAT").has_value(),
             user.definidos_por_usuario == State::AsDefined);
   EXPECT_EQ(fixture.Finish(), 0);

@@ -209,7 +209,7 @@ TEST_P(SavedDefinitionTest, AppliesTheNextTimeTheWindowOpens) {
   }
   ASSERT_TRUE(program.Press(definition, row.button));
   EXPECT_FALSE(program.FindWindow("KEV045").has_value());
-  EXPECT_FALSE(ControlDisabled(fixture, kButton7)) << "the open window keeps its states";
+  EXPECT_FALSE(ControlDisabled(fixture, kExpandAllButton)) << "the open window keeps its states";
   const bool saved = row.button == kev55::kDefinitionSave;
   EXPECT_EQ(Matching(fixture.TraceWords(), "security definition saved Tobri:TreeApp").size(),
             saved ? 1u : 0u);
@@ -217,8 +217,8 @@ TEST_P(SavedDefinitionTest, AppliesTheNextTimeTheWindowOpens) {
 
   ResetLoginGlobals();
   fixture.Start(kClerk);
-  EXPECT_EQ(ControlDisabled(fixture, kButton7), row.expand_disabled);
-  EXPECT_EQ(ControlDisabled(fixture, kButton1), row.definidos_disabled);
+  EXPECT_EQ(ControlDisabled(fixture, kExpandAllButton), row.expand_disabled);
+  EXPECT_EQ(ControlDisabled(fixture, kUserDefinedButton), row.definidos_disabled);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 

@@ -13,8 +13,8 @@ void TreeApp() {
   auto data = std::make_unique<TreeData>();
   rt::QueueBinding<QPRC> rows(data->rows);
   rt::Window window(TreeWindow(), std::string(kTreeProcedure));
-  window.BindList(kList1, rows);
-  window.BindList(kList2, rows);
+  window.BindList(kTreeList, rows);
+  window.BindList(kOptionList, rows);
   window.BindByte(kLocExact, data->LOC_EXACT);
   window.BindText(kLocFind, data->loc_find.Ref());
   classlib::ToolbarClass toolbar;
