@@ -1,5 +1,7 @@
 #include "tobri/resources/tree_window.h"
 
+#include "tobri/resources/tree_layout.h"
+
 namespace tobri {
 namespace {
 
@@ -14,7 +16,7 @@ rt::WindowDefinition MakeTreeWindow() {
   // Nothing on screen names the window, the tree list, the tab or the option list: the names a
   // screen reader gives them say what a person sees there.
   window.accessible_name = "Arbol";
-  window.size = {211, 371};
+  window.size = kTreeWindowSize;
   window.icon = rt::kApplicationIcon;
   window.font = {"MS Sans Serif", 8, 400};
   window.background = 0xE3DEC8;
@@ -25,7 +27,9 @@ rt::WindowDefinition MakeTreeWindow() {
        .at = {77, 36, 59, 18}, .text = "&Expandir Todo", .icon = "expandir.ico"},
       {.field = kContractAllButton, .name = "?Button8", .kind = ControlKind::Button,
        .at = {15, 36, 59, 18}, .text = "Contraer Todo", .icon = "contraer.ico"},
-      {.field = kTreeList, .name = "?LIST1", .kind = ControlKind::List, .at = {4, 73, 203, 295},
+      {.field = kTreeList, .name = "?LIST1", .kind = ControlKind::List,
+       .at = {4, kTreeListTop, 203,
+              TreeListHeight(kTreeWindowSize.height, kTreeListTop, kDefinedListMargin)},
        .format = "88L(2)*ITQ'Nombre del Procedimiento'", .accessible_name = "Opciones",
        .cursor = "mano.cur", .font = {"Arial", 8, 700}, .background = kWhite},
       {.field = kSearchSheet, .name = "?SHEET1", .kind = ControlKind::Sheet, .at = {4, 4, 204, 54}},

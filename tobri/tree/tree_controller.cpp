@@ -7,6 +7,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "tobri/access/procedure_check.h"
 #include "tobri/access/security_keys.h"
+#include "tobri/resources/tree_layout.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
@@ -188,7 +189,7 @@ Level TreeController::TakeWindowEvent() {
     const rt::Size size = window.GetSize();
     rt::Rect list = window.Position(kTreeList);
     list.width = size.width - 9;
-    list.height = size.height - 89;
+    list.height = TreeListHeight(size.height, list.y, kResizedListMargin);
     window.SetPosition(kTreeList, list);
   }
   const Level level = WindowManager::TakeWindowEvent();

@@ -7,6 +7,7 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
+#include "tobri/resources/tree_layout.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/tree/tree_controller.h"
 
@@ -65,7 +66,7 @@ void TreeController::ShowFoundRow(std::int32_t position) {
   list.height = 1;
   window.SetPosition(kTreeList, list);
   window.Select(kTreeList, position);
-  list.height = window.GetSize().height - list.y - 1;
+  list.height = TreeListHeight(window.GetSize().height, list.y, kFoundRowListMargin);
   window.SetPosition(kTreeList, list);
   window.Post(rt::event::NewSelection, kTreeList);
 }

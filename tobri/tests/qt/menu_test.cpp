@@ -32,6 +32,7 @@
 #include "platform/qt/tree_list_control.h"
 #include "suite/kev55/window_fields.h"
 #include "tobri/resources/frame_window.h"
+#include "tobri/resources/tree_layout.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"
 #include "tobri/tests/program_fixture.h"
@@ -326,12 +327,13 @@ TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
   window.resize(window.width() + 40, window.height() * 2 / 3);
   ASSERT_TRUE(program_->Settle());
 
-  // The tree controller keeps the list 9 units narrower and 89 units shorter than its window.
+  // The tree controller keeps the list 9 units narrower than its window and ends it the resized
+  // window's margin above the window's bottom edge.
   const auto list_fits = [&]() -> ::testing::AssertionResult {
     const qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
     const rt::Size window_size = form.Units().Units(form.size());
-    const QSize expected =
-        form.Units().Pixels(rt::Size{window_size.width - 9, window_size.height - 89});
+    const int height = TreeListHeight(window_size.height, kTreeListTop, kResizedListMargin);
+    const QSize expected = form.Units().Pixels(rt::Size{window_size.width - 9, height});
     if (Tree().size() == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "list " << Tree().width() << "x" << Tree().height() << " in a window of "
