@@ -133,7 +133,7 @@ TEST(SecurityDefinition, YesOpensTheDefinitionOfTheTreeWindowWithItsFiveControls
   EXPECT_EQ(shown->caption, "Definici\xF3n de Seguridad");
   EXPECT_EQ(shown->Control(kev55::kDefinitionProcedure)->text, "Procedimiento: Tobri:TreeApp");
   EXPECT_TRUE(shown->Control(kev55::kDefinitionRulesFlag)->checked);
-  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(kTreeControls));
+  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(TreeControls()));
   EXPECT_EQ(Matching(fixture.TraceWords(), "security KEV045 Tobri:TreeApp 5 0").size(), 1u);
   EXPECT_EQ(kev::PROCESO.Get(), "Tobri:TreeApp");
 
@@ -158,7 +158,7 @@ TEST(SecurityDefinition, TheFrameHandsOverItsFifteenNamesWithoutTheRulesFlag) {
   auto& program = fixture.Start(kAna);
   const rt::WindowId definition = OpenDefinition(fixture, "Tobri:Frame");
   const auto shown = program.Snapshot(definition);
-  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(kFrameControls));
+  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(FrameControls()));
   EXPECT_FALSE(shown->Control(kev55::kDefinitionRulesFlag)->checked);
   EXPECT_EQ(Matching(fixture.TraceWords(), "security KEV045 Tobri:Frame 15 0").size(), 1u);
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionCancel));

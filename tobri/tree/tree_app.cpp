@@ -5,6 +5,7 @@
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_controller.h"
+#include "tobri/tree/tree_controls.h"
 #include "tobri/windows/protocol.h"
 
 namespace tobri {
@@ -22,6 +23,9 @@ void TreeApp() {
   GLOBALRESPONSE = static_cast<std::uint8_t>(controller.Run());
 }
 
-void PrepareTreeApp() { TreeWindow(); }
+void PrepareTreeApp() {
+  TreeWindow();
+  TreeControls();
+}
 
 }  // namespace tobri

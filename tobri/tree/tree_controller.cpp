@@ -48,7 +48,7 @@ Level TreeController::Init() {
   GetWindow().Focus(kLocFind);
   data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
   GetWindow().SetProperty(kTreeList, kListProperty, 10);
-  ApplyAccess(kTreeControls, data_.access);
+  ApplyAccess(TreeControls(), data_.access);
   SetAlerts();
   AnnounceShowing();
   return Level::Benign;
