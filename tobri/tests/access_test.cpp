@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoRulesFlagTest, ::testing::Values("", "0", "2",
                            return flag.empty() ? std::string("None") : "Flag" + flag;
                          });
 
-// The store keeps a control's rules by the name the window registers, so these names are those of
-// every rule a store already holds.
+// A store keeps a control's rules by the name the window registers: a name changed in a definition
+// would leave the rules already kept for its control behind.
 TEST(ControlAccess, EachWindowListsItsControlsByTheNamesItsStoredRulesAreKeptBy) {
   EXPECT_EQ(Names(FrameControls()),
             (std::vector<std::string>{"?FileMenu", "?ArchivoRestaurarArbol", "?PrintSetup", "?Exit",
