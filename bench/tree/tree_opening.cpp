@@ -55,7 +55,7 @@ bool WaitForTheEnd() {
 bool ShowsEveryRow(const rt::HeadlessDisplay& display) {
   const auto window = display.FindWindow(tobri::kTreeProcedure);
   const rt::SnapshotPtr shown = window ? display.Snapshot(*window) : nullptr;
-  const rt::ControlSnapshot* list = shown ? shown->Control(tobri::kList1) : nullptr;
+  const rt::ControlSnapshot* list = shown ? shown->Control(tobri::kTreeList) : nullptr;
   return list != nullptr && list->rows.size() == kCatalogueRows;
 }
 

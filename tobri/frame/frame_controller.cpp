@@ -37,7 +37,7 @@ Level FrameController::Init() {
   KeepLoginValues();
   Open(GetWindow(), nullptr);
   ShowLoginValues();
-  ApplyAccess(kFrameControls, data_.access);
+  ApplyAccess(FrameControls(), data_.access);
   AddResizer();
   StartTree();
   return level;

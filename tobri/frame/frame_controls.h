@@ -1,27 +1,13 @@
 #pragma once
 
+#include <span>
+
 #include "tobri/access/control_access.h"
-#include "tobri/resources/frame_window.h"
 
 namespace tobri {
 
-// The frame's menu entries under control rules, in the order in which they are registered.
-inline constexpr ListedControl kFrameControls[] = {
-    {"?FileMenu", kFileMenu},
-    {"?ArchivoRestaurarArbol", kArchivoRestaurarArbol},
-    {"?PrintSetup", kPrintSetup},
-    {"?Exit", kExit},
-    {"?EditMenu", kEditMenu},
-    {"?Cut", kCut},
-    {"?Copy", kCopy},
-    {"?Paste", kPaste},
-    {"?Ventana", kVentana},
-    {"?Tile", kTile},
-    {"?Cascade", kCascade},
-    {"?Ayuda", kAyuda},
-    {"?Helpindex", kHelpindex},
-    {"?HelpSearch", kHelpSearch},
-    {"?HelpOnHelp", kHelpOnHelp},
-};
+// The frame's menu entries under control rules, in the order in which they are registered: every
+// menu and entry of its definition, in the definition's order.
+std::span<const ListedControl> FrameControls();
 
 }  // namespace tobri

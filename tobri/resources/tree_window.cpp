@@ -1,5 +1,7 @@
 #include "tobri/resources/tree_window.h"
 
+#include "tobri/resources/tree_layout.h"
+
 namespace tobri {
 namespace {
 
@@ -14,33 +16,35 @@ rt::WindowDefinition MakeTreeWindow() {
   // Nothing on screen names the window, the tree list, the tab or the option list: the names a
   // screen reader gives them say what a person sees there.
   window.accessible_name = "Arbol";
-  window.size = {211, 371};
+  window.size = kTreeWindowSize;
   window.icon = rt::kApplicationIcon;
   window.font = {"MS Sans Serif", 8, 400};
   window.background = 0xE3DEC8;
   window.controls = {
-      {.field = kButton1, .name = "?Button1", .kind = ControlKind::Button, .at = {3, 58, 205, 14},
-       .text = "Definidos por Usuario"},
-      {.field = kButton7, .name = "?Button7", .kind = ControlKind::Button, .at = {77, 36, 59, 18},
-       .text = "&Expandir Todo", .icon = "expandir.ico"},
-      {.field = kButton8, .name = "?Button8", .kind = ControlKind::Button, .at = {15, 36, 59, 18},
-       .text = "Contraer Todo", .icon = "contraer.ico"},
-      {.field = kList1, .name = "?LIST1", .kind = ControlKind::List, .at = {4, 73, 203, 295},
+      {.field = kUserDefinedButton, .name = "?Button1", .kind = ControlKind::Button,
+       .at = {3, 58, 205, 14}, .text = "Definidos por Usuario"},
+      {.field = kExpandAllButton, .name = "?Button7", .kind = ControlKind::Button,
+       .at = {77, 36, 59, 18}, .text = "&Expandir Todo", .icon = "expandir.ico"},
+      {.field = kContractAllButton, .name = "?Button8", .kind = ControlKind::Button,
+       .at = {15, 36, 59, 18}, .text = "Contraer Todo", .icon = "contraer.ico"},
+      {.field = kTreeList, .name = "?LIST1", .kind = ControlKind::List,
+       .at = {4, kTreeListTop, 203,
+              TreeListHeight(kTreeWindowSize.height, kTreeListTop, kDefinedListMargin)},
        .format = "88L(2)*ITQ'Nombre del Procedimiento'", .accessible_name = "Opciones",
        .cursor = "mano.cur", .font = {"Arial", 8, 700}, .background = kWhite},
-      {.field = kSheet1, .name = "?SHEET1", .kind = ControlKind::Sheet, .at = {4, 4, 204, 54}},
-      {.field = kTab1, .name = "?TAB1", .kind = ControlKind::Tab,
-       .accessible_name = "Buscar Opciones", .parent = kSheet1},
-      {.field = kList2, .name = "?LIST2", .kind = ControlKind::DropList, .at = {23, 19, 165, 10},
-       .format = "400L(2)|M@s100@", .accessible_name = "Lista de Opciones", .background = kWhite,
-       .drop_rows = 35, .parent = kTab1},
+      {.field = kSearchSheet, .name = "?SHEET1", .kind = ControlKind::Sheet, .at = {4, 4, 204, 54}},
+      {.field = kSearchTab, .name = "?TAB1", .kind = ControlKind::Tab,
+       .accessible_name = "Buscar Opciones", .parent = kSearchSheet},
+      {.field = kOptionList, .name = "?LIST2", .kind = ControlKind::DropList,
+       .at = {23, 19, 165, 10}, .format = "400L(2)|M@s100@", .accessible_name = "Lista de Opciones",
+       .background = kWhite, .drop_rows = 35, .parent = kSearchTab},
       {.field = kLocExact, .name = "?LOC:EXACT", .kind = ControlKind::CheckBox, .at = {191, 19},
-       .text = "Exactamente", .help = "Buscar Exactamente", .parent = kTab1, .true_value = "1",
+       .text = "Exactamente", .help = "Buscar Exactamente", .parent = kSearchTab, .true_value = "1",
        .false_value = "0"},
       {.field = kLocFind, .name = "?loc:find", .kind = ControlKind::Entry, .at = {7, 19, 13, 10},
-       .picture = "s255", .help = "Buscar", .background = kWhite, .parent = kTab1},
-      {.field = kButton4, .name = "?Button4", .kind = ControlKind::Button, .at = {139, 36, 59, 18},
-       .icon = "subir1.ico", .help = "Ocultar Arbol", .parent = kTab1},
+       .picture = "s255", .help = "Buscar", .background = kWhite, .parent = kSearchTab},
+      {.field = kHideTreeButton, .name = "?Button4", .kind = ControlKind::Button,
+       .at = {139, 36, 59, 18}, .icon = "subir1.ico", .help = "Ocultar Arbol", .parent = kSearchTab},
   };
   return window;
 }

@@ -4,18 +4,22 @@
 
 namespace tobri {
 
-// Field numbers of the tree window, in the order of its definition.
+// Field numbers of the tree window, in the order of its definition, named by what each control is
+// for; the names the definition gives the controls ("?Button1", "?LIST1", ...) stay the window's own.
 enum TreeField {
-  kButton1 = 1,
-  kButton7 = 2,
-  kButton8 = 3,
-  kList1 = 4,
-  kSheet1 = 5,
-  kTab1 = 6,
-  kList2 = 7,
+  // "Definidos por Usuario": starts Jorva:brwBAT.
+  kUserDefinedButton = 1,
+  kExpandAllButton = 2,
+  kContractAllButton = 3,
+  kTreeList = 4,
+  // The sheet and its one tab that hold the search: the option list, the exact check box, the find
+  // entry and the hide button.
+  kSearchSheet = 5,
+  kSearchTab = 6,
+  kOptionList = 7,
   kLocExact = 8,
   kLocFind = 9,
-  kButton4 = 10,
+  kHideTreeButton = 10,
 };
 
 // TOBRI$tobri002, label P1$WINDOW: the option tree window.

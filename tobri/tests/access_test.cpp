@@ -5,7 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/runtime/window/window.h"
 #include "platform/testing/table_rows.h"
+#include "tobri/access/listed_controls.h"
 #include "tobri/frame/frame_controls.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
@@ -23,9 +25,9 @@ using test_support::PrintTo;
 // listed.
 std::vector<AnaRule> HideEverything() {
   std::vector<AnaRule> rules;
-  for (const ListedControl& control : kFrameControls)
+  for (const ListedControl& control : FrameControls())
     rules.push_back({"Tobri:Frame", std::string(control.name), "1", "S"});
-  for (const ListedControl& control : kTreeControls)
+  for (const ListedControl& control : TreeControls())
     rules.push_back({"Tobri:TreeApp", std::string(control.name), "1", "S"});
   rules.push_back({"Tobri:TreeApp", "?LIST1", "1", "S"});
   rules.push_back({"Tobri:TreeApp", "?LOC:EXACT", "1", "S"});
@@ -60,7 +62,7 @@ State ControlState(rt::HeadlessProgram& program, rt::WindowId tree, int field) {
 // since the tree window's first notification disables it whatever the rules say.
 std::vector<State> FrameStates(rt::HeadlessProgram& program, rt::WindowId frame) {
   std::vector<State> states;
-  for (const ListedControl& control : kFrameControls) {
+  for (const ListedControl& control : FrameControls()) {
     if (control.field != kArchivoRestaurarArbol)
       states.push_back(MenuState(program, frame, control.field));
   }
@@ -69,7 +71,7 @@ std::vector<State> FrameStates(rt::HeadlessProgram& program, rt::WindowId frame)
 
 std::vector<State> TreeStates(rt::HeadlessProgram& program, rt::WindowId tree) {
   std::vector<State> states;
-  for (const ListedControl& control : kTreeControls)
+  for (const ListedControl& control : TreeControls())
     states.push_back(ControlState(program, tree, control.field));
   return states;
 }
@@ -111,23 +113,40 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoRulesFlagTest, ::testing::Values("", "0", "2",
                            return flag.empty() ? std::string("None") : "Flag" + flag;
                          });
 
+// A store keeps a control's rules by the name the window registers: a name changed in a definition
+// would leave the rules already kept for its control behind.
+TEST(ControlAccess, EachWindowListsItsControlsByTheNamesItsStoredRulesAreKeptBy) {
+  EXPECT_EQ(Names(FrameControls()),
+            (std::vector<std::string>{"?FileMenu", "?ArchivoRestaurarArbol", "?PrintSetup", "?Exit",
+                                      "?EditMenu", "?Cut", "?Copy", "?Paste", "?Ventana", "?Tile",
+                                      "?Cascade", "?Ayuda", "?Helpindex", "?HelpSearch",
+                                      "?HelpOnHelp"}));
+  EXPECT_EQ(Names(TreeControls()), (std::vector<std::string>{"?Button1", "?Button7", "?Button8",
+                                                             "?loc:find", "?Button4"}));
+}
+
+TEST(ControlAccess, AControlTableThatNamesAFieldTheDefinitionLacksIsRefused) {
+  const int fields[] = {kLocFind, 99};
+  EXPECT_THROW(ControlsOf(TreeWindow(), fields), rt::DefinitionError);
+}
+
 TEST(ControlAccess, WithTheRulesFlagEachWindowAsksForItsControlsInTableOrder) {
   ProgramFixture fixture;
   fixture.MakeStore(AnaStore{"1", {}});
   auto& program = fixture.Start(kAna);
   const auto frame = program.Snapshot(fixture.Window("Tobri:Frame"));
   const auto tree = program.Snapshot(fixture.Window("Tobri:TreeApp"));
-  for (const ListedControl& control : kFrameControls) {
+  for (const ListedControl& control : FrameControls()) {
     ASSERT_NE(frame->MenuItem(control.field), nullptr) << control.name;
     EXPECT_EQ(frame->MenuItem(control.field)->name, control.name);
   }
-  for (const ListedControl& control : kTreeControls) {
+  for (const ListedControl& control : TreeControls()) {
     ASSERT_NE(tree->Control(control.field), nullptr) << control.name;
     EXPECT_EQ(tree->Control(control.field)->name, control.name);
   }
   const auto words = fixture.TraceWords();
-  EXPECT_EQ(AskedControls(words, "Tobri:Frame"), Names(kFrameControls));
-  EXPECT_EQ(AskedControls(words, "Tobri:TreeApp"), Names(kTreeControls));
+  EXPECT_EQ(AskedControls(words, "Tobri:Frame"), Names(FrameControls()));
+  EXPECT_EQ(AskedControls(words, "Tobri:TreeApp"), Names(TreeControls()));
   EXPECT_EQ(Matching(words, "security LEERSPR CONTAB").size(), 3u)
       << "the tree window asks again for its control rules after asking for its row filter";
   EXPECT_EQ(Matching(words, "controls Tobri:Frame 15").size(), 1u);
@@ -164,7 +183,7 @@ TEST_P(AnswerTest, RestrictsTheControlAsItsGroupsRuleSays) {
 
   EXPECT_EQ(MenuState(program, frame, kCut), answer.frame);
   EXPECT_EQ(MenuState(program, frame, kCopy), State::AsDefined);
-  EXPECT_EQ(ControlState(program, tree, kButton7), answer.tree);
+  EXPECT_EQ(ControlState(program, tree, kExpandAllButton), answer.tree);
   std::vector<std::string> traced;
   if (answer.frame != State::AsDefined)
     traced.push_back(Traced("Tobri:Frame", "?Cut", answer.frame));
@@ -174,7 +193,7 @@ TEST_P(AnswerTest, RestrictsTheControlAsItsGroupsRuleSays) {
   EXPECT_EQ(Matching(fixture.TraceWords(), "access Tobri:"), traced);
 
   EXPECT_EQ(program.Choose(frame, kCut), answer.frame == State::AsDefined);
-  EXPECT_EQ(program.Press(tree, kButton7), answer.tree == State::AsDefined);
+  EXPECT_EQ(program.Press(tree, kExpandAllButton), answer.tree == State::AsDefined);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -210,7 +229,7 @@ TEST(ControlAccess, RestaurarArbolDisabledByARuleIsEnabledAgainWhenTheTreeHides)
       Matching(fixture.TraceWords(), "access Tobri:Frame ?ArchivoRestaurarArbol disabled").size(),
       1u);
 
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   EXPECT_EQ(MenuState(program, frame, kArchivoRestaurarArbol), State::AsDefined);
   ASSERT_TRUE(program.Choose(frame, kArchivoRestaurarArbol));
   EXPECT_FALSE(program.Snapshot(tree)->hidden);
@@ -225,7 +244,7 @@ TEST(ControlAccess, RestaurarArbolHiddenByARuleStaysHiddenWhileTheFrameIsOpen) {
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   EXPECT_EQ(MenuState(program, frame, kArchivoRestaurarArbol), State::Hidden);
 
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   EXPECT_EQ(MenuState(program, frame, kArchivoRestaurarArbol), State::Hidden)
       << "notification 2 enables the entry, and it stays out of the menu";
   EXPECT_FALSE(program.Snapshot(frame)->MenuItem(kArchivoRestaurarArbol)->disabled);
@@ -268,12 +287,13 @@ TEST(ControlAccess, EachListedControlOfTheTreeWindowFollowsItsOwnRule) {
   EXPECT_EQ(TreeStates(program, tree),
             (std::vector<State>{State::Disabled, State::Hidden, State::Disabled, State::Hidden,
                                 State::Disabled}));
-  EXPECT_EQ(ControlState(program, tree, kList1), State::AsDefined) << "the tree list is not listed";
+  EXPECT_EQ(ControlState(program, tree, kTreeList), State::AsDefined)
+      << "the tree list is not listed";
   EXPECT_EQ(ControlState(program, tree, kLocExact), State::AsDefined)
       << "the check box is not listed";
-  EXPECT_FALSE(program.Press(tree, kButton1));
+  EXPECT_FALSE(program.Press(tree, kUserDefinedButton));
   EXPECT_FALSE(program.FindWindow("Jorva:brwBAT").has_value());
-  EXPECT_FALSE(program.Press(tree, kButton4));
+  EXPECT_FALSE(program.Press(tree, kHideTreeButton));
   ASSERT_TRUE(program.Close(tree));
   EXPECT_FALSE(program.Type(tree, kLocFind, "Prestamos"));
   EXPECT_FALSE(program.Snapshot(tree)->hidden) << "neither the hide button nor the close box hides it";
@@ -320,7 +340,8 @@ TEST_P(DemoUserTest, SeesTheWindowsAsTheGroupsRulesSay) {
   EXPECT_EQ(Matching(words, "controls Tobri:Frame 15").size(), 1u);
   EXPECT_EQ(Matching(words, "controls Tobri:TreeApp 5").size(), 1u);
 
-  EXPECT_EQ(program.Press(tree, kButton1), user.definidos_por_usuario == State::AsDefined);
+  EXPECT_EQ(program.Press(tree, kUserDefinedButton),
+            user.definidos_por_usuario == State::AsDefined);
   EXPECT_EQ(program.FindWindow("Jorva:brwBAT").has_value(),
             user.definidos_por_usuario == State::AsDefined);
   EXPECT_EQ(fixture.Finish(), 0);

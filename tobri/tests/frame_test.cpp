@@ -34,7 +34,7 @@ TEST_P(RestaurarArbolTest, FollowsTheTreeWindowAndTheUsersChoice) {
   EXPECT_TRUE(RestoreDisabled(program, frame)) << "the tree window has opened";
   EXPECT_FALSE(program.Choose(frame, kArchivoRestaurarArbol));
 
-  ASSERT_TRUE(GetParam() == HideBy::HideButton ? program.Press(tree, kButton4)
+  ASSERT_TRUE(GetParam() == HideBy::HideButton ? program.Press(tree, kHideTreeButton)
                                                : program.Close(tree));
   EXPECT_TRUE(program.Display().IsOpen(tree)) << "the close box only hides the tree";
   EXPECT_TRUE(program.Snapshot(tree)->hidden);
@@ -62,7 +62,7 @@ TEST(Frame, TheTimerShowsTheTreeAgainOnlyWhileTheFrameIsActive) {
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   const auto posts = [&] { return Matching(fixture.TraceWords(), "post 99999 0 -> 2").size(); };
 
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   ASSERT_TRUE(program.ActivateWindow(tree));
   program.AdvanceClock(100);
   EXPECT_EQ(posts(), 0u) << "the tree's thread is the active one";

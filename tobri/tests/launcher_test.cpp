@@ -95,12 +95,12 @@ TEST_P(LauncherTest, TheChosenRowStartsWhatItStandsFor) {
   auto& program = fixture.Start(Login(user, user, "1", "ADM "));
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
-  ASSERT_TRUE(program.Press(tree, kButton7));
-  const int position = RowOf(*program.Snapshot(tree)->Control(kList1), row.row);
+  ASSERT_TRUE(program.Press(tree, kExpandAllButton));
+  const int position = RowOf(*program.Snapshot(tree)->Control(kTreeList), row.row);
   ASSERT_NE(position, 0) << row.row;
   const std::size_t threads_before = Matching(fixture.TraceWords(), "thread start").size();
 
-  ASSERT_TRUE(program.Activate(tree, kList1, position));
+  ASSERT_TRUE(program.Activate(tree, kTreeList, position));
 
   const auto words = fixture.TraceWords();
   const bool starts = *row.procedure != '\0';
@@ -120,7 +120,7 @@ TEST_P(LauncherTest, TheChosenRowStartsWhatItStandsFor) {
   const bool hidden = hide_tree && starts;
   EXPECT_EQ(program.Snapshot(tree)->hidden, hidden);
   EXPECT_EQ(program.Snapshot(frame)->MenuItem(kArchivoRestaurarArbol)->disabled, !hidden);
-  EXPECT_EQ(program.Snapshot(tree)->Control(kList1)->selected, position);
+  EXPECT_EQ(program.Snapshot(tree)->Control(kTreeList)->selected, position);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -163,8 +163,9 @@ TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   SiblingStandIns siblings(fixture.Directory());
   auto& program = fixture.Start(Login("ana", password));
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
-  ASSERT_TRUE(program.Press(tree, kButton7));
-  ASSERT_TRUE(program.Activate(tree, kList1, RowOf(*program.Snapshot(tree)->Control(kList1), "Prestamos")));
+  ASSERT_TRUE(program.Press(tree, kExpandAllButton));
+  ASSERT_TRUE(program.Activate(
+      tree, kTreeList, RowOf(*program.Snapshot(tree)->Control(kTreeList), "Prestamos")));
   const std::string full = "DRAV.exe ana," + password + ",1,ADM ,01";
   ASSERT_GT(full.size(), 100u);
   EXPECT_EQ(siblings.Received(), (std::vector<std::string>{"DRAV.exe", full.substr(9, 100 - 9)}));
@@ -177,14 +178,14 @@ TEST(Launcher, TwoStartsOfOneRowGiveTwoThreadsAndTheSecondIsKept) {
   fixture.MakeStore();
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
-  ASSERT_TRUE(program.Press(tree, kButton7));
-  const int position = RowOf(*program.Snapshot(tree)->Control(kList1), "Consulta de Empleados");
-  ASSERT_TRUE(program.Activate(tree, kList1, position));
-  ASSERT_TRUE(program.Activate(tree, kList1, position));
+  ASSERT_TRUE(program.Press(tree, kExpandAllButton));
+  const int position = RowOf(*program.Snapshot(tree)->Control(kTreeList), "Consulta de Empleados");
+  ASSERT_TRUE(program.Activate(tree, kTreeList, position));
+  ASSERT_TRUE(program.Activate(tree, kTreeList, position));
   const auto words = fixture.TraceWords();
   EXPECT_EQ(Matching(words, "thread start 3 Pilk:SlcEMP").size(), 1u);
   EXPECT_EQ(Matching(words, "thread start 4 Pilk:SlcEMP").size(), 1u);
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   EXPECT_EQ(Matching(fixture.TraceWords(), "notify 2 4 -> 1").size(), 1u);
   fixture.Finish();
 }
@@ -212,7 +213,7 @@ TEST(Launcher, AnAcceptedTreeListWithoutARowLaunchesNothing) {
   const std::size_t threads_before = Matching(fixture.TraceWords(), "thread start").size();
   rt::InputMessage press;
   press.kind = rt::InputKind::ButtonPressed;
-  press.field = kList1;
+  press.field = kTreeList;
   ASSERT_TRUE(program.Send(tree, press));
   EXPECT_EQ(Matching(fixture.TraceWords(), "thread start").size(), threads_before);
   fixture.Finish();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,8 +9,7 @@
 namespace tobri::testing {
 
 // The control names of a window's control table, in its order.
-template <std::size_t N>
-std::vector<std::string> Names(const ListedControl (&table)[N]) {
+inline std::vector<std::string> Names(std::span<const ListedControl> table) {
   std::vector<std::string> names;
   for (const ListedControl& control : table) names.emplace_back(control.name);
   return names;

@@ -125,7 +125,7 @@ TEST(SecurityDefinition, YesOpensTheDefinitionOfTheTreeWindowWithItsFiveControls
   EXPECT_EQ(shown->caption, "Definici\xF3n de Seguridad");
   EXPECT_EQ(shown->Control(kev55::kDefinitionProcedure)->text, "Procedimiento: Tobri:TreeApp");
   EXPECT_TRUE(shown->Control(kev55::kDefinitionRulesFlag)->checked);
-  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(kTreeControls));
+  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(TreeControls()));
   EXPECT_EQ(Matching(fixture.TraceWords(), "security KEV045 Tobri:TreeApp 5 0").size(), 1u);
   EXPECT_EQ(kev::PROCESO.Get(), "Tobri:TreeApp");
 
@@ -150,7 +150,7 @@ TEST(SecurityDefinition, TheFrameHandsOverItsFifteenNamesWithoutTheRulesFlag) {
   auto& program = fixture.Start(kAna);
   const rt::WindowId definition = OpenDefinition(fixture, "Tobri:Frame");
   const auto shown = program.Snapshot(definition);
-  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(kFrameControls));
+  EXPECT_EQ(ControlNames(*shown->Control(kev55::kDefinitionControls)), Names(FrameControls()));
   EXPECT_FALSE(shown->Control(kev55::kDefinitionRulesFlag)->checked);
   EXPECT_EQ(Matching(fixture.TraceWords(), "security KEV045 Tobri:Frame 15 0").size(), 1u);
   ASSERT_TRUE(program.Press(definition, kev55::kDefinitionCancel));
@@ -201,7 +201,7 @@ TEST_P(SavedDefinitionTest, AppliesTheNextTimeTheWindowOpens) {
   }
   ASSERT_TRUE(program.Press(definition, row.button));
   EXPECT_FALSE(program.FindWindow("KEV045").has_value());
-  EXPECT_FALSE(ControlDisabled(fixture, kButton7)) << "the open window keeps its states";
+  EXPECT_FALSE(ControlDisabled(fixture, kExpandAllButton)) << "the open window keeps its states";
   const bool saved = row.button == kev55::kDefinitionSave;
   EXPECT_EQ(Matching(fixture.TraceWords(), "security definition saved Tobri:TreeApp").size(),
             saved ? 1u : 0u);
@@ -209,8 +209,8 @@ TEST_P(SavedDefinitionTest, AppliesTheNextTimeTheWindowOpens) {
 
   ResetLoginGlobals();
   fixture.Start(kClerk);
-  EXPECT_EQ(ControlDisabled(fixture, kButton7), row.expand_disabled);
-  EXPECT_EQ(ControlDisabled(fixture, kButton1), row.definidos_disabled);
+  EXPECT_EQ(ControlDisabled(fixture, kExpandAllButton), row.expand_disabled);
+  EXPECT_EQ(ControlDisabled(fixture, kUserDefinedButton), row.definidos_disabled);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 

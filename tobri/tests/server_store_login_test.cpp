@@ -61,7 +61,7 @@ bool DefinidosPorUsuarioDisabled(ProgramFixture& fixture) {
   const std::optional<rt::WindowId> tree = program.FindWindow("Tobri:TreeApp");
   EXPECT_TRUE(tree);
   if (!tree) return false;
-  const auto* button = program.Snapshot(*tree)->Control(kButton1);
+  const auto* button = program.Snapshot(*tree)->Control(kUserDefinedButton);
   EXPECT_NE(button, nullptr);
   const bool disabled = button != nullptr && button->disabled;
   EXPECT_EQ(fixture.Finish(), 0);

@@ -41,14 +41,14 @@ TEST_P(SearchTest, SelectsTheRowItFindsOrAsksToStartAgain) {
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   if (search.selected != 0) {
-    ASSERT_TRUE(program.Select(tree, kList1, search.selected));
+    ASSERT_TRUE(program.Select(tree, kTreeList, search.selected));
   }
   ASSERT_TRUE(program.Check(tree, kLocExact, search.exact));
   for (unsigned answer : search.answers) program.Display().AnswerNext(answer);
 
   ASSERT_TRUE(program.Type(tree, kLocFind, search.typed));
   const auto shown = program.Snapshot(tree);
-  const rt::ControlSnapshot& list = *shown->Control(kList1);
+  const rt::ControlSnapshot& list = *shown->Control(kTreeList);
   const auto messages = program.Display().Messages();
   ASSERT_EQ(messages.size(), search.answers.size());
   for (const rt::MessageRequest& message : messages) {
@@ -97,7 +97,7 @@ TEST(TreeSearch, EnterAgainOnTheFoundRowAsksToStartFromTheBeginning) {
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   ASSERT_TRUE(program.Type(tree, kLocFind, "regis"));
-  EXPECT_EQ(program.Snapshot(tree)->Control(kList1)->selected, 14);
+  EXPECT_EQ(program.Snapshot(tree)->Control(kTreeList)->selected, 14);
   EXPECT_EQ(program.Snapshot(tree)->Control(kLocFind)->text, "Registro");
   EXPECT_EQ(Matching(fixture.TraceWords(), "search REGIS -> 14").size(), 1u);
 
@@ -107,7 +107,7 @@ TEST(TreeSearch, EnterAgainOnTheFoundRowAsksToStartFromTheBeginning) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, NotFound("Registro"));
   EXPECT_EQ(Matching(fixture.TraceWords(), "search REGISTRO not found").size(), 1u);
-  EXPECT_EQ(program.Snapshot(tree)->Control(kList1)->selected, 14);
+  EXPECT_EQ(program.Snapshot(tree)->Control(kTreeList)->selected, 14);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -129,10 +129,10 @@ TEST_P(PickTest, ExpandsTheTreeSelectsTheRowAndLaunchesItOnlyWhenExact) {
   ASSERT_TRUE(program.Check(tree, kLocExact, pick.exact));
   const std::size_t windows = program.Display().OpenWindows().size();
 
-  ASSERT_TRUE(program.Pick(tree, kList2, pick.row));
+  ASSERT_TRUE(program.Pick(tree, kOptionList, pick.row));
   const auto shown = program.Snapshot(tree);
-  EXPECT_EQ(VisibleRows(*shown->Control(kList1)).size(), 15u);
-  EXPECT_EQ(shown->Control(kList1)->selected, pick.row);
+  EXPECT_EQ(VisibleRows(*shown->Control(kTreeList)).size(), 15u);
+  EXPECT_EQ(shown->Control(kTreeList)->selected, pick.row);
   if (pick.opens != nullptr) {
     EXPECT_TRUE(program.FindWindow(pick.opens).has_value()) << pick.opens;
   } else {

@@ -26,14 +26,14 @@ TEST(TreeWindow, OpensContractedWithTheFocusOnTheFindEntry) {
   fixture.MakeStore();
   auto& program = fixture.Start(kAdmin);
   const auto shown = program.Snapshot(fixture.Window("Tobri:TreeApp"));
-  const rt::ControlSnapshot& tree = *shown->Control(kList1);
+  const rt::ControlSnapshot& tree = *shown->Control(kTreeList);
   EXPECT_EQ(VisibleRows(tree), (std::vector<std::string>{"Administracion", "Vestana", "Ayuda"}));
   EXPECT_EQ(tree.rows.size(), 15u);
   EXPECT_EQ(shown->focus, kLocFind);
   EXPECT_EQ(shown->caption, "");
   EXPECT_EQ(shown->timer, 0);
   EXPECT_EQ(tree.properties.at(0x7CFD), 10);
-  EXPECT_EQ(shown->Control(kList2)->rows.size(), 15u) << "the option list shows every row";
+  EXPECT_EQ(shown->Control(kOptionList)->rows.size(), 15u) << "the option list shows every row";
   EXPECT_EQ(Matching(fixture.TraceWords(), "tree rows 15").size(), 1u);
   EXPECT_EQ(fixture.Finish(), 0);
 }
@@ -42,7 +42,8 @@ TEST(TreeWindow, TheClerkSeesTenRows) {
   ProgramFixture fixture;
   fixture.MakeStore();
   auto& program = fixture.Start(kClerk);
-  EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:TreeApp"))->Control(kList1)->rows.size(), 10u);
+  const auto shown = program.Snapshot(fixture.Window("Tobri:TreeApp"));
+  EXPECT_EQ(shown->Control(kTreeList)->rows.size(), 10u);
   fixture.Finish();
 }
 
@@ -71,20 +72,20 @@ TEST(TreeWindow, ExpandAndContractAllAndTheSelectionFillsTheFindEntry) {
   fixture.MakeStore();
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
-  const auto tree_list = [&] { return *program.Snapshot(tree)->Control(kList1); };
+  const auto tree_list = [&] { return *program.Snapshot(tree)->Control(kTreeList); };
 
-  ASSERT_TRUE(program.Press(tree, kButton7));
+  ASSERT_TRUE(program.Press(tree, kExpandAllButton));
   EXPECT_EQ(VisibleRows(tree_list()).size(), 15u);
-  ASSERT_TRUE(program.Press(tree, kButton7));
+  ASSERT_TRUE(program.Press(tree, kExpandAllButton));
   EXPECT_EQ(VisibleRows(tree_list()).size(), 15u) << "expanding an expanded tree changes nothing";
 
-  ASSERT_TRUE(program.Select(tree, kList1, RowOf(tree_list(), "Auxilios")));
+  ASSERT_TRUE(program.Select(tree, kTreeList, RowOf(tree_list(), "Auxilios")));
   EXPECT_EQ(program.Snapshot(tree)->Control(kLocFind)->text, "Auxilios");
 
-  ASSERT_TRUE(program.Press(tree, kButton8));
+  ASSERT_TRUE(program.Press(tree, kContractAllButton));
   EXPECT_EQ(VisibleRows(tree_list()), (std::vector<std::string>{"Administracion", "Vestana", "Ayuda"}));
 
-  ASSERT_TRUE(program.Expand(tree, kList1, RowOf(tree_list(), "Vestana")));
+  ASSERT_TRUE(program.Expand(tree, kTreeList, RowOf(tree_list(), "Vestana")));
   EXPECT_EQ(VisibleRows(tree_list()).size(), 3u + 5u);
   fixture.Finish();
 }
@@ -95,7 +96,7 @@ TEST(TreeWindow, ResizingGivesTheTreeListTheWindowsSizeLessItsMargins) {
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   ASSERT_TRUE(program.Resize(tree, 300, 400));
-  EXPECT_EQ(program.Snapshot(tree)->Control(kList1)->at, (rt::Rect{4, 73, 291, 311}));
+  EXPECT_EQ(program.Snapshot(tree)->Control(kTreeList)->at, (rt::Rect{4, 73, 291, 311}));
   fixture.Finish();
 }
 
@@ -104,7 +105,7 @@ TEST(TreeWindow, HidingWithoutAStartSendsTheFrameCodeTwoWithZero) {
   fixture.MakeStore();
   auto& program = fixture.Start(kAdmin);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
-  ASSERT_TRUE(program.Press(tree, kButton4));
+  ASSERT_TRUE(program.Press(tree, kHideTreeButton));
   EXPECT_EQ(Matching(fixture.TraceWords(), "notify 2 0 -> 1").size(), 1u);
   fixture.Finish();
 }
@@ -113,7 +114,7 @@ TEST(TreeWindow, DefinidosPorUsuarioStartsItsProcedure) {
   ProgramFixture fixture;
   fixture.MakeStore();
   auto& program = fixture.Start(kAdmin);
-  ASSERT_TRUE(program.Press(fixture.Window("Tobri:TreeApp"), kButton1));
+  ASSERT_TRUE(program.Press(fixture.Window("Tobri:TreeApp"), kUserDefinedButton));
   EXPECT_TRUE(program.FindWindow("Jorva:brwBAT").has_value());
   fixture.Finish();
 }
@@ -163,16 +164,16 @@ class TreeAloneTest : public ::testing::Test {
 TEST_F(TreeAloneTest, APreviousProcedureOfTheCatalogueOpensTheTreeExpandedOnItsRow) {
   Open("Pilk:SlcEMP");
   const auto shown = program_->Snapshot(tree_);
-  const auto& tree = *shown->Control(kList1);
+  const auto& tree = *shown->Control(kTreeList);
   EXPECT_EQ(VisibleRows(tree).size(), 15u);
   EXPECT_EQ(tree.selected, RowOf(tree, "Consulta de Empleados"));
-  EXPECT_EQ(shown->focus, kList1);
+  EXPECT_EQ(shown->focus, kTreeList);
   Close();
 }
 
 TEST_F(TreeAloneTest, AnUnknownPreviousProcedureLeavesTheTreeContracted) {
   Open("Tobri:Frame");
-  const auto& tree = *program_->Snapshot(tree_)->Control(kList1);
+  const auto& tree = *program_->Snapshot(tree_)->Control(kTreeList);
   EXPECT_EQ(VisibleRows(tree).size(), 3u);
   EXPECT_EQ(tree.selected, 0);
   Close();
@@ -198,11 +199,11 @@ TEST(TreeController, ARightsSumOfZeroMakesEveryRunViewOnly) {
 
 TEST_F(TreeAloneTest, UsesAtMostThreeQuartersOfItsStack) {
   Open("");
-  ASSERT_TRUE(program_->Press(tree_, kButton7));
-  ASSERT_TRUE(program_->Select(tree_, kList1, 12));
-  ASSERT_TRUE(program_->Activate(tree_, kList1, 12));
+  ASSERT_TRUE(program_->Press(tree_, kExpandAllButton));
+  ASSERT_TRUE(program_->Select(tree_, kTreeList, 12));
+  ASSERT_TRUE(program_->Activate(tree_, kTreeList, 12));
   ASSERT_TRUE(program_->Resize(tree_, 300, 400));
-  ASSERT_TRUE(program_->Press(tree_, kButton8));
+  ASSERT_TRUE(program_->Press(tree_, kContractAllButton));
   ASSERT_TRUE(program_->Close(tree_));
   EXPECT_FALSE(stack_.reached_floor);
   EXPECT_LE(stack_.used_bytes, test_support::AllowedStackUse(kProcedureStack));

@@ -7,6 +7,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "platform/runtime/window/window.h"
 #include "tobri/shell/libraries.h"
+#include "tobri/tree/tree_options.h"
 
 namespace tobri {
 namespace {
@@ -25,18 +26,16 @@ OptionCatalogue::OptionCatalogue(rt::Queue<QPRC>& rows, const rt::FixedText<1>& 
                                  rt::Window* window)
     : rows_(rows), row_filter_flag_(row_filter_flag), window_(window) {}
 
-void OptionCatalogue::SetUp(std::string_view text, int level, std::string_view procedure) {
-  QPRC& row = rows_.Buffer();
-  row.TEXTO.Set(text);
-  row.LEVEL = level;
-  row.PROCEDIMIENTO.Set(rt::UpperCp1252(procedure));
-}
-
 void OptionCatalogue::BuildOptionTree() {
   const std::string administration_flag = rt::UpperCp1252(std::string(1, glo::BOTON.At(40)));
-  if (administration_flag != "S") BuildAdministrationSection();
-  BuildSystemSection();
-  BuildHelpSection();
+  for (const TreeOption& option : kTreeOptions) {
+    if (option.section == TreeSection::Administration && administration_flag == "S") continue;
+    if (option.separator) {
+      AddSeparatorRow();
+    } else {
+      AddOptionRow(option);
+    }
+  }
   for (std::size_t i = 1; i <= rows_.Count(); ++i) {
     rows_.Fetch(i);
     QPRC& row = rows_.Buffer();
@@ -49,56 +48,17 @@ void OptionCatalogue::BuildOptionTree() {
   }
 }
 
-void OptionCatalogue::AddOptionRows(std::span<const CatalogueOption> options) {
+void OptionCatalogue::AddOptionRow(const TreeOption& option) {
   QPRC& row = rows_.Buffer();
-  for (const CatalogueOption& option : options) {
-    SetUp(option.text, option.level, option.procedure);
-    if (option.process != nullptr) row.PROCESO.Set(option.process);
-    if (option.group != nullptr) row.MODULO.Set(option.group);
-    AddOptionRow();
-  }
-}
-
-void OptionCatalogue::BuildAdministrationSection() {
-  static constexpr CatalogueOption kBeforeSeparator[] = {
-      {"Administracion", -1, "ADMINISTRACION DE NOMINA", "", "Administracion"},
-      {"Variables Generales de Usuario", 2, "Jorva:BrwVSV", "Jorva:BrwVSV", "Jorva:BrwVSV"},
-      {"Instalaci\xF3n de Archivos", 2, "Jorva:BrwARH", "Jorva:BrwARH", "Administracion"},
-  };
-  static constexpr CatalogueOption kAfterSeparator[] = {
-      {"Companias de Acceso", 2, "Adm070", "Adm070", nullptr},
-      {"Administracion de Seguridad", 2, "Adm010", "Adm010", nullptr},
-  };
-  AddOptionRows(kBeforeSeparator);
-  AddSeparatorRow();
-  AddOptionRows(kAfterSeparator);
-}
-
-void OptionCatalogue::BuildSystemSection() {
-  static constexpr CatalogueOption kOptions[] = {
-      {"Vestana", -1, "RESKO:NOMINA", "Tamvu:Nomina", "Tamvu:Nomina"},
-      {"Prestamos", 2, "Navro:TreeApp", "Navro:TreeApp", "Prestamos"},
-      {"Auxilios", 2, "Bosam:TreeApp", "Bosam:TreeApp", "Auxilios"},
-      {"Capacitacion", 2, "Feni:TreeApp", "Feni:TreeApp", "Capacitacion"},
-      {"Campa\xF1" "as de Salud", 2, "Gortm:TreeApp", "Gortm:TreeApp", "Cronogramas"},
-      {"Consulta de Empleados", 2, "Pilk:SlcEMP", "Pilk:SlcEMP", "Consultas"},
-  };
-  AddOptionRows(kOptions);
-}
-
-void OptionCatalogue::BuildHelpSection() {
-  static constexpr CatalogueOption kOptions[] = {
-      {"Ayuda", -1, "AYUDASDELSISTEMA", "MO", "Ayuda"},
-      {"Registro", 2, "Wem:BrwTHY", "MO", nullptr},
-      {"Buscar Ayuda sobre...", 2, "Wem:TreeAyuda", "MO", nullptr},
-  };
-  AddOptionRows(kOptions);
-}
-
-void OptionCatalogue::AddOptionRow() {
+  row.TEXTO.Set(option.text);
+  row.LEVEL = option.level;
+  row.PROCEDIMIENTO.Set(rt::UpperCp1252(option.procedure));
+  row.PROCESO.Set(option.process);
+  row.MODULO.Set(option.group);
   if (row_filter_flag_ == "1") {
-    const std::string procedure(rows_.Buffer().PROCEDIMIENTO.Trimmed());
-    if (kev55::O_VERIFI(kev::USUARIO.Str(), std::string(kev::APLICACION.Raw()), procedure) == 0) return;
+    const std::string procedure(row.PROCEDIMIENTO.Trimmed());
+    const std::string application(kev::APLICACION.Raw());
+    if (kev55::O_VERIFI(kev::USUARIO.Str(), application, procedure) == 0) return;
   }
   rows_.Append();
 }

@@ -5,6 +5,7 @@
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/tree/tree_controller.h"
+#include "tobri/tree/tree_controls.h"
 #include "tobri/windows/protocol.h"
 
 namespace tobri {
@@ -13,8 +14,8 @@ void TreeApp() {
   auto data = std::make_unique<TreeData>();
   rt::QueueBinding<QPRC> rows(data->rows);
   rt::Window window(TreeWindow(), std::string(kTreeProcedure));
-  window.BindList(kList1, rows);
-  window.BindList(kList2, rows);
+  window.BindList(kTreeList, rows);
+  window.BindList(kOptionList, rows);
   window.BindByte(kLocExact, data->LOC_EXACT);
   window.BindText(kLocFind, data->loc_find.Ref());
   classlib::ToolbarClass toolbar;
@@ -22,6 +23,9 @@ void TreeApp() {
   GLOBALRESPONSE = static_cast<std::uint8_t>(controller.Run());
 }
 
-void PrepareTreeApp() { TreeWindow(); }
+void PrepareTreeApp() {
+  TreeWindow();
+  TreeControls();
+}
 
 }  // namespace tobri

@@ -7,6 +7,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "tobri/access/procedure_check.h"
 #include "tobri/access/security_keys.h"
+#include "tobri/resources/tree_layout.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/libraries.h"
 #include "tobri/shell/services.h"
@@ -37,7 +38,7 @@ TreeController::TreeController(rt::Window& window, TreeData& data, classlib::Too
 Level TreeController::Init() {
   const kev55::OpeningReads opening_reads;
   data_.previous_procedure = kev::PROCESO.Get();
-  const Level level = BeginInit(kButton1);
+  const Level level = BeginInit(kUserDefinedButton);
   if (level != Level::Benign) return level;
   if (!ProcedureCheck(kTreeProcedure)) return Level::Fatal;
   data_.rights_sum = RightsSum();
@@ -46,8 +47,8 @@ Level TreeController::Init() {
   BuildTree();
   GetWindow().Focus(kLocFind);
   data_.hide_tree_flag.Set(kev::OCULTAARBOL.View().substr(0, 1));
-  GetWindow().SetProperty(kList1, kListProperty, 10);
-  ApplyAccess(kTreeControls, data_.access);
+  GetWindow().SetProperty(kTreeList, kListProperty, 10);
+  ApplyAccess(TreeControls(), data_.access);
   SetAlerts();
   AnnounceShowing();
   return Level::Benign;
@@ -85,7 +86,7 @@ void TreeController::SelectPreviousProcedure() {
   if (position == 0) return;
   ExpandAll();
   data_.rows.Fetch(position);
-  GetWindow().Select(kList1, static_cast<int>(position));
+  GetWindow().Select(kTreeList, static_cast<int>(position));
 }
 
 void TreeController::ExpandAll() {
@@ -106,27 +107,27 @@ Level TreeController::TakeAccepted() {
   const Level level = WindowManager::TakeAccepted();
   rt::Window& window = GetWindow();
   switch (CurrentEvent().field) {
-    case kButton1:
+    case kUserDefinedButton:
       Update();
       rt::Start("Jorva:brwBAT", &jorva::brwBAT, kProcedureStack);
       Reset(false);
       break;
-    case kButton7:
+    case kExpandAllButton:
       Update();
       ExpandAll();
       data_.rows.Fetch(1);
       window.Display();
       break;
-    case kButton8:
+    case kContractAllButton:
       Update();
       catalogue_.ContractAll();
       break;
-    case kList1:
+    case kTreeList:
       return LaunchSelectedRow() == Level::Notify ? Level::Notify : level;
-    case kButton4:
+    case kHideTreeButton:
       HideTree();
       break;
-    case kList2:
+    case kOptionList:
       PickOption();
       break;
     case kLocFind:
@@ -145,17 +146,19 @@ void TreeController::HideTree() {
 }
 
 Level TreeController::LaunchSelectedRow() {
-  const int position = GetWindow().Selected(kList1);
+  const int position = GetWindow().Selected(kTreeList);
   if (position < 1 || !data_.rows.Fetch(static_cast<std::size_t>(position))) return Level::Notify;
   LaunchOption(data_, GetWindow());
-  GetWindow().Select(kList1, position);
+  GetWindow().Select(kTreeList, position);
   return Level::Benign;
 }
 
 Level TreeController::TakeFieldEvent() {
   const Level level = WindowManager::TakeFieldEvent();
   const rt::Event& event = CurrentEvent();
-  if (event.field == kList1 && (event.code == rt::event::Expanded || event.code == rt::event::Contracted)) {
+  const bool expanded_or_contracted =
+      event.code == rt::event::Expanded || event.code == rt::event::Contracted;
+  if (event.field == kTreeList && expanded_or_contracted) {
     data_.rows.Buffer().ICONO = event.code == rt::event::Expanded ? kExpandedIcon : kContractedIcon;
     GetWindow().Display();
   }
@@ -164,8 +167,8 @@ Level TreeController::TakeFieldEvent() {
 
 Level TreeController::TakeNewSelection() {
   const Level level = WindowManager::TakeNewSelection();
-  if (CurrentEvent().field == kList1) {
-    const int position = GetWindow().Selected(kList1);
+  if (CurrentEvent().field == kTreeList) {
+    const int position = GetWindow().Selected(kTreeList);
     if (position >= 1 && data_.rows.Fetch(static_cast<std::size_t>(position))) {
       data_.loc_find.Set(data_.rows.Buffer().TEXTO.Trimmed());
     }
@@ -179,15 +182,15 @@ Level TreeController::TakeWindowEvent() {
   // The tree window's close box hides it as its hide button does, so that "&Restaurar Arbol" can
   // bring it back; a group that may not use that button keeps the tree where it is.
   if (CurrentEvent().code == rt::event::CloseWindow) {
-    if (window.ControlUsable(kButton4)) HideTree();
+    if (window.ControlUsable(kHideTreeButton)) HideTree();
     return Level::Benign;
   }
   if (CurrentEvent().code == rt::event::Sized) {
     const rt::Size size = window.GetSize();
-    rt::Rect list = window.Position(kList1);
+    rt::Rect list = window.Position(kTreeList);
     list.width = size.width - 9;
-    list.height = size.height - 89;
-    window.SetPosition(kList1, list);
+    list.height = TreeListHeight(size.height, list.y, kResizedListMargin);
+    window.SetPosition(kTreeList, list);
   }
   const Level level = WindowManager::TakeWindowEvent();
   if (CurrentEvent().code == rt::event::AlertKey) {

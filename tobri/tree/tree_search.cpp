@@ -7,6 +7,7 @@
 #include "platform/runtime/core/threads.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
+#include "tobri/resources/tree_layout.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/tree/tree_controller.h"
 
@@ -28,7 +29,7 @@ void TreeController::FindOption() {
   if (key.empty()) return;
   data_.match_flag = 0;
   const auto last = static_cast<std::int32_t>(data_.rows.Count());
-  const int selected = window.Selected(kList1);
+  const int selected = window.Selected(kTreeList);
   data_.search_row = from_top || selected < 1 ? 1 : selected + 1;
   for (; data_.search_row <= last; ++data_.search_row) {
     data_.rows.Fetch(static_cast<std::size_t>(data_.search_row));
@@ -52,7 +53,7 @@ void TreeController::FindOption() {
   const unsigned answer = rt::Message(text, "Search results", rt::MessageIcon::Question,
                                       rt::button::Yes | rt::button::No, rt::button::Yes);
   if (answer != rt::button::Yes) return;
-  window.Select(kList1, 1);
+  window.Select(kTreeList, 1);
   data_.search_from_top = true;
   window.Post(rt::event::Accepted, kLocFind);
 }
@@ -61,24 +62,24 @@ void TreeController::FindOption() {
 // row as the list's first visible row.
 void TreeController::ShowFoundRow(std::int32_t position) {
   rt::Window& window = GetWindow();
-  rt::Rect list = window.Position(kList1);
+  rt::Rect list = window.Position(kTreeList);
   list.height = 1;
-  window.SetPosition(kList1, list);
-  window.Select(kList1, position);
-  list.height = window.GetSize().height - list.y - 1;
-  window.SetPosition(kList1, list);
-  window.Post(rt::event::NewSelection, kList1);
+  window.SetPosition(kTreeList, list);
+  window.Select(kTreeList, position);
+  list.height = TreeListHeight(window.GetSize().height, list.y, kFoundRowListMargin);
+  window.SetPosition(kTreeList, list);
+  window.Post(rt::event::NewSelection, kTreeList);
 }
 
 void TreeController::PickOption() {
   rt::Window& window = GetWindow();
   ExpandAll();
-  const int position = window.Selected(kList2);
+  const int position = window.Selected(kOptionList);
   if (!data_.rows.Fetch(static_cast<std::size_t>(position < 0 ? 0 : position))) return;
-  window.Select(kList1, position);
+  window.Select(kTreeList, position);
   if (data_.LOC_EXACT == 0) return;
   rt::PressKey(rt::key::MouseLeft2);
-  window.Post(rt::event::Accepted, kList1);
+  window.Post(rt::event::Accepted, kTreeList);
 }
 
 }  // namespace tobri

@@ -32,6 +32,7 @@
 #include "platform/qt/tree_list_control.h"
 #include "suite/kev55/windows/window_fields.h"
 #include "tobri/resources/frame_window.h"
+#include "tobri/resources/tree_layout.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/shell/program_entry.h"
 #include "tobri/tests/argument_pointers.h"
@@ -79,7 +80,8 @@ class MenuTest : public ::testing::Test {
     return *program_->GetScreen().Child(program_->Window(procedure));
   }
   qtdisplay::TreeListControl& Tree() {
-    auto* tree = dynamic_cast<qtdisplay::TreeListControl*>(Child(kTreeProcedure).Form()->ControlWidget(kList1));
+    auto* tree = dynamic_cast<qtdisplay::TreeListControl*>(
+        Child(kTreeProcedure).Form()->ControlWidget(kTreeList));
     EXPECT_NE(tree, nullptr);
     return *tree;
   }
@@ -142,24 +144,24 @@ TEST_F(MenuTest, AScreenReaderHearsEachControlOfTheTreeWindowByWhatItShows) {
     return iface == nullptr ? QString() : iface->text(QAccessible::Name);
   };
   const std::vector<std::pair<int, QString>> expected = {
-      {kButton1, QStringLiteral("Definidos por Usuario")},
-      {kButton7, QStringLiteral("Expandir Todo")},
-      {kButton8, QStringLiteral("Contraer Todo")},
-      {kList1, QStringLiteral("Opciones")},
+      {kUserDefinedButton, QStringLiteral("Definidos por Usuario")},
+      {kExpandAllButton, QStringLiteral("Expandir Todo")},
+      {kContractAllButton, QStringLiteral("Contraer Todo")},
+      {kTreeList, QStringLiteral("Opciones")},
       {kLocExact, QStringLiteral("Exactamente")},
       {kLocFind, QStringLiteral("Buscar")},
-      {kButton4, QStringLiteral("Ocultar Arbol")},
+      {kHideTreeButton, QStringLiteral("Ocultar Arbol")},
   };
   for (const auto& [field, name] : expected) {
     EXPECT_EQ(heard(form.ControlWidget(field)), name) << field;
   }
-  EXPECT_EQ(form.ControlWidget(kButton4)->toolTip(), QStringLiteral("Ocultar Arbol"));
-  auto* sheet = qobject_cast<QTabWidget*>(form.ControlWidget(kSheet1));
+  EXPECT_EQ(form.ControlWidget(kHideTreeButton)->toolTip(), QStringLiteral("Ocultar Arbol"));
+  auto* sheet = qobject_cast<QTabWidget*>(form.ControlWidget(kSearchSheet));
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->tabBar()->accessibleTabName(0), QStringLiteral("Buscar Opciones"));
   // The option list reads as the option it shows, as drop-down lists do on this desktop, and by the
   // name of its definition while it shows none.
-  auto* options = qobject_cast<QComboBox*>(form.ControlWidget(kList2));
+  auto* options = qobject_cast<QComboBox*>(form.ControlWidget(kOptionList));
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(heard(options), options->currentText().isEmpty() ? QStringLiteral("Lista de Opciones")
                                                              : options->currentText());
@@ -221,7 +223,7 @@ TEST_F(MenuTest, TheTreeWindowShowsTheDesktopsApplicationIcon) {
 }
 
 TEST_F(MenuTest, MenusAndWindowsAreDrawnInOneFace) {
-  const QWidget* button = Child(kTreeProcedure).Form()->ControlWidget(kButton1);
+  const QWidget* button = Child(kTreeProcedure).Form()->ControlWidget(kUserDefinedButton);
   ASSERT_NE(button, nullptr);
   const QString windows = QFontInfo(button->font()).family();
   EXPECT_EQ(QFontInfo(Frame().menuBar()->font()).family(), windows);
@@ -237,7 +239,8 @@ class TreeHidingTest : public MenuTest, public ::testing::WithParamInterface<Hid
 
 TEST_P(TreeHidingTest, HidesTheTreeAndRestaurarArbolBringsItBack) {
   if (GetParam() == HideBy::HideButton) {
-    auto* hide = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton4));
+    auto* hide =
+        dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kHideTreeButton));
     ASSERT_NE(hide, nullptr);
     QTest::mouseClick(hide, Qt::LeftButton);
   } else {
@@ -292,7 +295,8 @@ TEST_F(MenuTest, AFoundRowUnderAContractedHeadingMarksTheHeading) {
 TEST_F(MenuTest, AFoundRowBecomesTheFirstRowTheListShows) {
   QMdiSubWindow* window = Child(kTreeProcedure).SubWindow();
   window->resize(window->width(), window->height() / 2);
-  auto* expand = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton7));
+  auto* expand =
+      dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kExpandAllButton));
   ASSERT_NE(expand, nullptr);
   QTest::mouseClick(expand, Qt::LeftButton);
   ASSERT_TRUE(program_->WaitFor([&] { return RowTexts().size() == 15u; }));
@@ -324,12 +328,13 @@ TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
   window.resize(window.width() + 40, window.height() * 2 / 3);
   ASSERT_TRUE(program_->Settle());
 
-  // The tree controller keeps the list 9 units narrower and 89 units shorter than its window.
+  // The tree controller keeps the list 9 units narrower than its window and ends it the resized
+  // window's margin above the window's bottom edge.
   const auto list_fits = [&]() -> ::testing::AssertionResult {
     const qtdisplay::FormWidget& form = *Child(kTreeProcedure).Form();
     const rt::Size window_size = form.Units().Units(form.size());
-    const QSize expected =
-        form.Units().Pixels(rt::Size{window_size.width - 9, window_size.height - 89});
+    const int height = TreeListHeight(window_size.height, kTreeListTop, kResizedListMargin);
+    const QSize expected = form.Units().Pixels(rt::Size{window_size.width - 9, height});
     if (Tree().size() == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "list " << Tree().width() << "x" << Tree().height() << " in a window of "
@@ -420,10 +425,11 @@ class GuestMenuTest : public MenuTest {
 };
 
 TEST_F(GuestMenuTest, AHiddenControlIsLeftOutAndADisabledEntryCannotBeChosen) {
-  QWidget* definidos = Child(kTreeProcedure).Form()->ControlWidget(kButton1);
+  QWidget* definidos = Child(kTreeProcedure).Form()->ControlWidget(kUserDefinedButton);
   ASSERT_NE(definidos, nullptr);
   EXPECT_FALSE(definidos->isVisible());
-  auto* expand = dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kButton7));
+  auto* expand =
+      dynamic_cast<QPushButton*>(Child(kTreeProcedure).Form()->ControlWidget(kExpandAllButton));
   ASSERT_NE(expand, nullptr);
   EXPECT_TRUE(expand->isVisible());
   EXPECT_TRUE(expand->isEnabled());
