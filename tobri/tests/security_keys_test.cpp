@@ -298,6 +298,35 @@ TEST(SecurityDefinition, AReadOnlyStoreIsLeftAsItWas) {
   EXPECT_EQ(store->ControlRule(kDemoApplication, "Tobri:TreeApp", "?Button7", "USR"), "");
 }
 
+// Another program takes the control rules' table away while the program runs: the definition
+// does not open, and its message and the trace say what the store answered.
+TEST(SecurityDefinition, ADefinitionThatCannotBeReadSaysWhy) {
+  ProgramFixture fixture;
+  fixture.MakeStore();
+  auto& program = fixture.Start(kAdmin);
+  const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
+  {
+    const kev55::testing::OtherConnection other(fixture.Directory() / "security.db",
+                                                "DROP TABLE control_rules");
+  }
+  program.Display().AnswerNext(rt::button::Yes);
+  program.Display().AnswerNext(rt::button::Ok);
+  ASSERT_TRUE(program.PressKey(tree, rt::key::AltF12));
+  EXPECT_FALSE(program.FindWindow("KEV045").has_value());
+  const auto messages = program.Display().Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text,
+            "No se pudo leer la definici\xF3n de seguridad de Tobri:TreeApp.|could not read the "
+            "store: no such table: control_rules");
+  EXPECT_EQ(messages[1].icon, rt::MessageIcon::Exclamation);
+  EXPECT_EQ(Matching(fixture.TraceWords(),
+                     "security definition unreadable Tobri:TreeApp could not read the store: no "
+                     "such table: control_rules")
+                .size(),
+            1u);
+  EXPECT_EQ(fixture.Finish(), 0);
+}
+
 TEST(SecurityDefinition, TheLibraryItselfRefusesAUserWithoutTheRight) {
   ProgramFixture fixture;
   fixture.MakeStore();

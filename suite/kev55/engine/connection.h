@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/engine/fault.h"
+#include "suite/kev55/engine/statement.h"
 
 namespace kev55 {
 
@@ -18,14 +18,9 @@ class Connection {
  public:
   virtual ~Connection() = default;
 
-  // Null when the engine refuses the SQL; LastError then says why.
-  virtual Statement Prepare(std::string_view sql) = 0;
-
-  // What went wrong with the connection's last failed call: in words, as a fault a person can act
-  // on, and whether it was a key that exists already.
-  virtual std::string LastError() const = 0;
-  virtual Fault LastFault() const = 0;
-  virtual bool LastWasDuplicate() const = 0;
+  // The statement, or the engine's refusal of the SQL with its reason. Each statement then reports
+  // its own failures (PreparedStatement::Failure).
+  virtual Prepared Prepare(std::string_view sql) = 0;
 
   // True when the store can be read but not written through this connection.
   virtual bool IsReadOnly() const = 0;
@@ -41,9 +36,9 @@ class Connection {
   // the statement's own work: a group of lookups then reads what it may need in a few statements.
   virtual bool RoundTripsAreDear() const { return false; }
 
-  // A connection of its own to the same store that only reads, or null when none can be made. It
-  // reads nothing of the connection's own state, so that several threads may make readers at once.
-  virtual std::unique_ptr<Connection> OpenReader() const = 0;
+  // A connection of its own to the same store that only reads, or why none can be made. It reads
+  // nothing of the connection's own state, so that several threads may make readers at once.
+  virtual EngineResult<std::unique_ptr<Connection>> OpenReader() const = 0;
 
   // Told after each of the store's own write transactions is saved through this connection.
   virtual void Saved() {}

@@ -1,5 +1,7 @@
 #include "suite/kev55/engine/statement.h"
 
+#include <string>
+
 namespace kev55 {
 
 StatementUse& StatementUse::Bind(std::string_view text) {
@@ -15,7 +17,11 @@ StatementUse& StatementUse::Bind(long long number) {
 }
 
 StepResult StatementUse::Step() {
-  if (bind_refused_ || next_parameter_ - 1 != statement_->ParameterCount()) {
+  if (bind_refused_) return StepResult::Failed;
+  if (const int bound = next_parameter_ - 1; bound != statement_->ParameterCount()) {
+    statement_->KeepFailure(
+        EngineStatus::Failed(std::to_string(bound) + " values bound to a statement of " +
+                             std::to_string(statement_->ParameterCount()) + " parameters"));
     return StepResult::Failed;
   }
   return statement_->Step();

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "suite/kev55/engine/fault.h"
 
 namespace kev55 {
 
@@ -11,18 +14,20 @@ namespace kev55 {
 enum class StepResult { Row, Done, Failed, Unsound };
 
 // A statement prepared on one of the store's connections (connection.h), in the engine's own
-// terms. Parameters are numbered from 1, as in the SQL text (?1, ?2, ...); columns from 0. A
-// failure is described by the connection that prepared the statement.
+// terms. Parameters are numbered from 1, as in the SQL text (?1, ?2, ...); columns from 0. The
+// statement keeps the reason of its own last failure, so that no other statement's failure on the
+// same connection can stand in for it.
 class PreparedStatement {
  public:
   virtual ~PreparedStatement() = default;
 
   // The number of parameters the SQL text names.
   virtual int ParameterCount() const = 0;
-  // False when the engine refuses the value.
+  // False when the engine refuses the value; Failure() then says why.
   virtual bool Bind(int parameter, std::string_view text) = 0;
   virtual bool Bind(int parameter, long long number) = 0;
-  // The first step runs the statement; each one after it moves to its next row.
+  // The first step runs the statement; each one after it moves to its next row. Failed: Failure()
+  // says why.
   virtual StepResult Step() = 0;
   virtual bool IsNull(int column) const = 0;
   virtual bool IsInteger(int column) const = 0;
@@ -30,9 +35,26 @@ class PreparedStatement {
   virtual long long Number(int column) const = 0;
   // Forgets the bound values and the rows, so that the statement holds no lock between uses.
   virtual void Reset() = 0;
+
+  // Why its last bind or step that failed was refused, with its kind (a key that exists already
+  // is EngineFault::Duplicate); done while none has failed. A reset keeps it, so that it may be
+  // read once the use that failed has ended.
+  const EngineStatus& Failure() const { return failure_; }
+
+ protected:
+  void KeepFailure(EngineStatus failure) { failure_ = std::move(failure); }
+
+ private:
+  // A use refuses values that are not as many as the statement's parameters.
+  friend class StatementUse;
+
+  EngineStatus failure_ = EngineStatus::Done();
 };
 
 using Statement = std::unique_ptr<PreparedStatement>;
+
+// A statement that the engine prepared, or its refusal of the SQL.
+using Prepared = EngineResult<Statement>;
 
 // One use of a prepared statement. Values are bound in parameter order and always as bound
 // parameters; the statement is reset when the use ends, so that the next use starts clean. It
@@ -48,8 +70,10 @@ class StatementUse {
   StatementUse& Bind(long long number);
 
   // Failed without stepping when a value was refused or the values bound are not as many as the
-  // statement's parameters.
+  // statement's parameters; Failure() then says so.
   StepResult Step();
+  // The statement's own failure (PreparedStatement::Failure).
+  const EngineStatus& Failure() const { return statement_->Failure(); }
 
   bool IsNull(int column) const { return statement_->IsNull(column); }
   bool IsInteger(int column) const { return statement_->IsInteger(column); }

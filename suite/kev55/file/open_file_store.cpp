@@ -3,11 +3,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "suite/kev55/file/checked_stores.h"
 #include "suite/kev55/file/sqlite_connection.h"
 #include "suite/kev55/file/sqlite_hardening.h"
+#include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/schema.h"
@@ -21,16 +25,12 @@ namespace fs = std::filesystem;
 
 constexpr char kNoPasswordLibrary[] = "the password library cannot start";
 
-// Why the store does not open: its kind and the reason in words; no fault when it does.
-struct Refusal {
-  OpenFault fault = OpenFault::None;
-  std::string why;
+OpenedStore Refused(const fs::path& file, const OpenStatus& refusal) {
+  return RefusedStore(file.native(), refusal);
+}
 
-  explicit operator bool() const { return fault != OpenFault::None; }
-};
-
-OpenedStore Refused(const fs::path& file, Refusal refusal) {
-  return RefusedStore(file.native(), refusal.fault, refusal.why);
+OpenedStore Refused(const fs::path& file, OpenFault fault, std::string_view why) {
+  return RefusedStore(file.native(), fault, why);
 }
 
 // A store in WAL mode is read through the -wal and -shm files beside it, which SQLite makes when
@@ -41,43 +41,55 @@ bool WalFilesCannotBeMade(sqlite3* db, int code) {
   return code == SQLITE_READONLY_DIRECTORY || ((code & 0xff) == SQLITE_CANTOPEN && read_only);
 }
 
-Refusal Reason(sqlite3* db, int code) {
+// The refusal for SQLite's code from a call on `db` that answered it just now.
+OpenStatus Reason(sqlite3* db, int code) {
   if (WalFilesCannotBeMade(db, code)) {
-    return {OpenFault::NotWritable,
-            "its folder is read-only and it cannot be read without its -wal and -shm files, which "
-            "are missing"};
+    return OpenStatus::Failed(
+        "its folder is read-only and it cannot be read without its -wal and -shm "
+        "files, which are missing",
+        OpenFault::NotWritable);
   }
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return {OpenFault::Locked, "it is locked by another program"};
+      return OpenStatus::Failed("it is locked by another program", OpenFault::Locked);
     case SQLITE_NOTADB:
-      return {OpenFault::NotAStore, "it is not a database"};
+      return OpenStatus::Failed("it is not a database", OpenFault::NotAStore);
     case SQLITE_CORRUPT:
-      return {OpenFault::Damaged, "it is damaged"};
+      return OpenStatus::Failed("it is damaged", OpenFault::Damaged);
     case SQLITE_CANTOPEN:
-      return {OpenFault::Failed, "it cannot be opened"};
+      return OpenStatus::Failed("it cannot be opened", OpenFault::Failed);
     case SQLITE_READONLY:
-      return {OpenFault::NotWritable, "it is read-only"};
+      return OpenStatus::Failed("it is read-only", OpenFault::NotWritable);
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return {OpenFault::Denied, "access to it is denied"};
+      return OpenStatus::Failed("access to it is denied", OpenFault::Denied);
     default:
-      return {OpenFault::Failed, db != nullptr ? LastError(db) : sqlite3_errstr(code)};
+      return OpenStatus::Failed(db != nullptr ? SqliteMessage(db) : sqlite3_errstr(code),
+                                OpenFault::Failed);
   }
 }
 
-// The first column of the statement's first row.
-int FirstValue(sqlite3* db, std::string_view sql, std::string& value) {
-  Statement statement = PrepareOn(db, sql);
-  if (!statement) return sqlite3_extended_errcode(db);
-  StatementUse use(statement.get());
-  const StepResult result = use.Step();
-  if (result == StepResult::Row) {
-    value = use.Text(0);
-    return SQLITE_OK;
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// The first column of the statement's first row. Read on the bare handle, since the opening tells
+// its refusals apart by SQLite's own codes (a file that is not a database from a damaged one), as
+// the calls answer them.
+OpenStatus FirstValue(sqlite3* db, std::string_view sql, std::string& value) {
+  sqlite3_stmt* raw = nullptr;
+  const int prepared =
+      sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+  const std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(raw);
+  if (prepared != SQLITE_OK) return Reason(db, prepared);
+  const int stepped = sqlite3_step(raw);
+  if (stepped == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    value = text != nullptr ? text : "";
+    return OpenStatus::Done();
   }
-  return result == StepResult::Done ? SQLITE_CORRUPT : sqlite3_extended_errcode(db);
+  return Reason(db, stepped == SQLITE_DONE ? SQLITE_CORRUPT : stepped);
 }
 
 // The check's findings, on one line and without the banner that names the schema.
@@ -93,33 +105,34 @@ std::string OneLine(std::string text) {
 // Reads every page of the file unless the record of checked stores holds it as it is now: the
 // first opening of a store, or one since any program changed it, pays for the check. The stamp is
 // recorded only when the files did not change while the check read them.
-Refusal CheckWholeUnlessUnchanged(sqlite3* db, const fs::path& file, bool& checked_whole) {
+OpenStatus CheckWholeUnlessUnchanged(sqlite3* db, const fs::path& file, bool& checked_whole) {
   const std::optional<std::string> stamp = StampOf(file);
   checked_whole = !stamp || !CheckedAsItIs(file, *stamp);
-  if (!checked_whole) return {};
+  if (!checked_whole) return OpenStatus::Done();
   std::string value;
-  if (int result = FirstValue(db, "PRAGMA quick_check(1)", value); result != SQLITE_OK) {
-    return Reason(db, result);
+  if (OpenStatus read = FirstValue(db, "PRAGMA quick_check(1)", value); !read.Ok()) return read;
+  if (value != "ok") {
+    return OpenStatus::Failed("it is damaged (" + OneLine(value) + ")", OpenFault::Damaged);
   }
-  if (value != "ok") return {OpenFault::Damaged, "it is damaged (" + OneLine(value) + ")"};
   if (stamp && StampOf(file) == stamp) RememberChecked(file, *stamp);
-  return {};
+  return OpenStatus::Done();
 }
 
 // Brings a store of an earlier format to this one, in one transaction: all of it or nothing.
-Refusal UpgradeFrom(sqlite3* db, int format) {
+OpenStatus UpgradeFrom(sqlite3* db, int format) {
   std::string script = "BEGIN IMMEDIATE;";
   if (format <= 1) script += schema::kUpgradeFrom1;
   script += schema::kUpgradeFrom2;
   script += "COMMIT;";
   const int result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
-  if (result == SQLITE_OK) return {};
-  Refusal refusal = Reason(db, result);
+  if (result == SQLITE_OK) return OpenStatus::Done();
+  const OpenStatus refusal = Reason(db, result);
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  refusal.why = "it is a security store of format " + std::to_string(format) +
-                " and needs an upgrade to format " + std::to_string(schema::kVersion) +
-                ", which cannot be written: " + refusal.why;
-  return refusal;
+  return OpenStatus::Failed("it is a security store of format " + std::to_string(format) +
+                                " and needs an upgrade to format " +
+                                std::to_string(schema::kVersion) +
+                                ", which cannot be written: " + refusal.Error(),
+                            refusal.GetKind());
 }
 
 // The tables that a store of the format holds before any upgrade.
@@ -134,44 +147,41 @@ std::string_view TablesOf(int format) {
 // A store of an earlier format is upgraded once it has shown itself sound, with the tables of its
 // format, and in WAL mode, so that the upgrade never writes into a damaged or altered file and is
 // journaled like every other change.
-Refusal CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
+OpenStatus CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole) {
   std::string value;
-  if (int result = FirstValue(db, "PRAGMA application_id", value); result != SQLITE_OK) {
-    return Reason(db, result);
-  }
+  if (OpenStatus read = FirstValue(db, "PRAGMA application_id", value); !read.Ok()) return read;
   if (value != std::to_string(schema::kApplicationId)) {
-    return {OpenFault::NotAStore, "it is not a security store"};
+    return OpenStatus::Failed("it is not a security store", OpenFault::NotAStore);
   }
-  if (int result = FirstValue(db, "PRAGMA user_version", value); result != SQLITE_OK) {
-    return Reason(db, result);
-  }
+  if (OpenStatus read = FirstValue(db, "PRAGMA user_version", value); !read.Ok()) return read;
   const int format = value == "1" ? 1 : value == "2" ? 2 : schema::kVersion;
   const bool needs_upgrade = format != schema::kVersion;
   if (value != std::to_string(schema::kVersion) && !needs_upgrade) {
-    return {OpenFault::OtherFormat, "it is a security store of format " + value +
-                                        ", this program reads format " +
-                                        std::to_string(schema::kVersion)};
+    return OpenStatus::Failed("it is a security store of format " + value +
+                                  ", this program reads format " + std::to_string(schema::kVersion),
+                              OpenFault::OtherFormat);
   }
-  if (Refusal refusal = CheckWholeUnlessUnchanged(db, file, checked_whole)) return refusal;
-  bool own_tables = false;
-  if (int result = HasTheProgramsTables(db, TablesOf(format), own_tables); result != SQLITE_OK) {
-    return Reason(db, result);
+  if (OpenStatus checked = CheckWholeUnlessUnchanged(db, file, checked_whole); !checked.Ok()) {
+    return checked;
   }
-  if (!own_tables) {
-    return {OpenFault::AlteredTables, "its tables are not those of a security store"};
+  const EngineResult<bool> own_tables = HasTheProgramsTables(db, TablesOf(format));
+  if (!own_tables.Ok()) return OpeningRefusal(own_tables.Outcome());
+  if (!own_tables.Value()) {
+    return OpenStatus::Failed("its tables are not those of a security store",
+                              OpenFault::AlteredTables);
   }
-  if (int result = FirstValue(db, "PRAGMA journal_mode = WAL", value); result != SQLITE_OK) {
-    return Reason(db, result);
+  if (OpenStatus read = FirstValue(db, "PRAGMA journal_mode = WAL", value); !read.Ok()) {
+    return read;
   }
-  if (value != "wal") return {OpenFault::Failed, "it cannot be put in WAL mode"};
+  if (value != "wal") return OpenStatus::Failed("it cannot be put in WAL mode", OpenFault::Failed);
   if (needs_upgrade) {
-    if (Refusal refusal = UpgradeFrom(db, format)) return refusal;
+    if (OpenStatus upgraded = UpgradeFrom(db, format); !upgraded.Ok()) return upgraded;
   }
   if (int result = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
     return Reason(db, result);
   }
-  return {};
+  return OpenStatus::Done();
 }
 
 void RemoveStoreFiles(const fs::path& file) {
@@ -188,7 +198,7 @@ std::string CreationScript() {
          "PRAGMA user_version = " + std::to_string(schema::kVersion) + ";" + "COMMIT;";
 }
 
-Refusal MakeSchema(const fs::path& file) {
+OpenStatus MakeSchema(const fs::path& file) {
   sqlite3* raw = nullptr;
   const int opened =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -196,27 +206,27 @@ Refusal MakeSchema(const fs::path& file) {
   if (opened != SQLITE_OK) return Reason(raw, opened);
   if (int result = Harden(db.get()); result != SQLITE_OK) return Reason(db.get(), result);
   std::string mode;
-  if (int result = FirstValue(db.get(), "PRAGMA journal_mode = WAL", mode); result != SQLITE_OK) {
-    return Reason(db.get(), result);
+  if (OpenStatus read = FirstValue(db.get(), "PRAGMA journal_mode = WAL", mode); !read.Ok()) {
+    return read;
   }
-  if (mode != "wal") return {OpenFault::Failed, "it cannot be put in WAL mode"};
+  if (mode != "wal") return OpenStatus::Failed("it cannot be put in WAL mode", OpenFault::Failed);
   const std::string script = CreationScript();
   if (int result = sqlite3_exec(db.get(), script.c_str(), nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
     return Reason(db.get(), result);
   }
-  return {};
+  return OpenStatus::Done();
 }
 
 }  // namespace
 
 OpenedStore SecurityStore::Open(const fs::path& file) {
-  if (!SodiumReady()) return Refused(file, {OpenFault::Failed, kNoPasswordLibrary});
+  if (!SodiumReady()) return Refused(file, OpenFault::Failed, kNoPasswordLibrary);
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
-  if (!fs::exists(status)) return Refused(file, {OpenFault::Missing, "no such file"});
+  if (!fs::exists(status)) return Refused(file, OpenFault::Missing, "no such file");
   if (!fs::is_regular_file(status)) {
-    return Refused(file, {OpenFault::NotAFile, "it is not a regular file"});
+    return Refused(file, OpenFault::NotAFile, "it is not a regular file");
   }
 
   sqlite3* raw = nullptr;
@@ -228,25 +238,25 @@ OpenedStore SecurityStore::Open(const fs::path& file) {
     return Refused(file, Reason(db.get(), result));
   }
   bool checked_whole = false;
-  if (Refusal refusal = CheckAndSettle(db.get(), file, checked_whole)) {
-    return Refused(file, std::move(refusal));
+  if (OpenStatus settled = CheckAndSettle(db.get(), file, checked_whole); !settled.Ok()) {
+    return Refused(file, settled);
   }
   return Opened(std::make_unique<SqliteConnection>(std::move(db), file, true), file.native(),
                 checked_whole);
 }
 
 OpenedStore SecurityStore::Create(const fs::path& file) {
-  if (!SodiumReady()) return Refused(file, {OpenFault::Failed, kNoPasswordLibrary});
+  if (!SodiumReady()) return Refused(file, OpenFault::Failed, kNoPasswordLibrary);
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int cause = errno;
     const char* why = cause == EEXIST ? "it exists already" : std::strerror(cause);
-    return Refused(file, {OpenFault::Failed, why});
+    return Refused(file, OpenFault::Failed, why);
   }
   ::close(fd);
-  if (Refusal refusal = MakeSchema(file)) {
+  if (OpenStatus made = MakeSchema(file); !made.Ok()) {
     RemoveStoreFiles(file);
-    return Refused(file, std::move(refusal));
+    return Refused(file, made);
   }
   OpenedStore opened = Open(file);
   if (!opened.Ok()) RemoveStoreFiles(file);

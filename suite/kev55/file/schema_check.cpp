@@ -72,41 +72,40 @@ std::string Normalised(std::string_view sql) {
   return out;
 }
 
-int ReadSchema(sqlite3* db, std::vector<SchemaEntry>& out) {
-  Statement statement =
+EngineStatus ReadSchema(sqlite3* db, std::vector<SchemaEntry>& out) {
+  Prepared statement =
       PrepareOn(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
-  if (!statement) return sqlite3_extended_errcode(db);
-  StatementUse use(statement.get());
+  if (!statement.Ok()) return statement.Outcome();
+  StatementUse use(statement.Value().get());
   StepResult result = StepResult::Row;
   while ((result = use.Step()) == StepResult::Row) {
     out.push_back({use.Text(0), use.Text(1), use.Text(2), Normalised(use.Text(3))});
   }
-  return result == StepResult::Done ? SQLITE_OK : sqlite3_extended_errcode(db);
+  return result == StepResult::Done ? EngineStatus::Done() : use.Failure();
 }
 
 // The schema as SQLite records it for a new database made by the script.
-int ScriptSchema(std::string_view script, std::vector<SchemaEntry>& out) {
+EngineStatus ScriptSchema(std::string_view script, std::vector<SchemaEntry>& out) {
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
   Database fresh(raw);
-  if (opened != SQLITE_OK) return opened;
+  if (opened != SQLITE_OK) return SqliteRefusal(raw, opened);
   const std::string text(script);
   if (int result = sqlite3_exec(fresh.get(), text.c_str(), nullptr, nullptr, nullptr);
       result != SQLITE_OK) {
-    return result;
+    return SqliteRefusal(fresh.get(), result);
   }
   return ReadSchema(fresh.get(), out);
 }
 
 }  // namespace
 
-int HasTheProgramsTables(sqlite3* db, std::string_view script, bool& same) {
+EngineResult<bool> HasTheProgramsTables(sqlite3* db, std::string_view script) {
   std::vector<SchemaEntry> expected;
-  if (int result = ScriptSchema(script, expected); result != SQLITE_OK) return result;
+  if (EngineStatus made = ScriptSchema(script, expected); !made.Ok()) return made;
   std::vector<SchemaEntry> found;
-  if (int result = ReadSchema(db, found); result != SQLITE_OK) return result;
-  same = found == expected;
-  return SQLITE_OK;
+  if (EngineStatus read = ReadSchema(db, found); !read.Ok()) return read;
+  return found == expected;
 }
 
 }  // namespace kev55

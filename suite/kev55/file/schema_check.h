@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "suite/kev55/engine/fault.h"
+
 namespace kev55 {
 
 // A store is a file that anyone may have edited, and a table without its checks, or no longer
@@ -15,7 +17,7 @@ namespace kev55 {
 // the case of what is not quoted, none of which changes what a statement makes: a store made by an
 // earlier build from a differently laid out script is still the program's own.
 //
-// Answers SQLITE_OK with the verdict in `same`, or the code of the failure to read a schema.
-int HasTheProgramsTables(sqlite3* db, std::string_view script, bool& same);
+// Answers the verdict, or SQLite's refusal to read a schema.
+EngineResult<bool> HasTheProgramsTables(sqlite3* db, std::string_view script);
 
 }  // namespace kev55

@@ -21,42 +21,22 @@ SqliteConnection::~SqliteConnection() {
   if (const std::optional<std::string> stamp = StampOf(file_)) RememberChecked(file_, *stamp);
 }
 
-Statement SqliteConnection::Prepare(std::string_view sql) { return PrepareOn(db_.get(), sql); }
-
-std::string SqliteConnection::LastError() const { return kev55::LastError(db_.get()); }
-
-Fault SqliteConnection::LastFault() const {
-  switch (sqlite3_extended_errcode(db_.get()) & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Fault::Locked;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return Fault::ReadOnly;
-    case SQLITE_FULL:
-      return Fault::Full;
-    default:
-      return Fault::Failed;
-  }
-}
-
-bool SqliteConnection::LastWasDuplicate() const {
-  const int code = sqlite3_extended_errcode(db_.get());
-  return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE;
-}
+Prepared SqliteConnection::Prepare(std::string_view sql) { return PrepareOn(db_.get(), sql); }
 
 bool SqliteConnection::IsReadOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
 long long SqliteConnection::ChangedRows() const { return sqlite3_changes64(db_.get()); }
 
-std::unique_ptr<Connection> SqliteConnection::OpenReader() const {
+EngineResult<std::unique_ptr<Connection>> SqliteConnection::OpenReader() const {
   sqlite3* raw = nullptr;
   const int opened =
       sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
-  if (opened != SQLITE_OK || Harden(raw) != SQLITE_OK) return nullptr;
-  return std::make_unique<SqliteConnection>(std::move(db), file_);
+  if (opened != SQLITE_OK) return SqliteRefusal(raw, opened);
+  if (const int hardened = Harden(raw); hardened != SQLITE_OK) {
+    return SqliteRefusal(raw, hardened);
+  }
+  return std::unique_ptr<Connection>(std::make_unique<SqliteConnection>(std::move(db), file_));
 }
 
 Status SqliteConnection::CheckWhole(std::vector<std::string>& findings) {
@@ -67,21 +47,21 @@ Status SqliteConnection::CheckWhole(std::vector<std::string>& findings) {
     (void)sqlite3_exec(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   }
   const std::optional<std::string> stamp = StampOf(file_);
-  Statement check = Prepare(kIntegrityCheck);
-  const auto failed = [&] {
-    return Status::Failed("could not check the store: " + LastError(), LastFault());
+  const auto failed = [](const EngineStatus& why) {
+    return Status::Failed("could not check the store: " + why.Error(), FaultOf(why.GetKind()));
   };
-  if (!check) return failed();
-  StatementUse use(check.get());
+  Prepared check = Prepare(kIntegrityCheck);
+  if (!check.Ok()) return failed(check.Outcome());
+  StatementUse use(check.Value().get());
   StepResult result = StepResult::Row;
   while ((result = use.Step()) == StepResult::Row) findings.push_back(use.Text(0));
   if (result != StepResult::Done) {
-    const int code = sqlite3_extended_errcode(db_.get()) & 0xff;
-    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+    // A page too damaged for the check to go on is a finding of its own.
+    if (use.Failure().GetKind() != EngineFault::Damaged) {
       findings.clear();
-      return failed();
+      return failed(use.Failure());
     }
-    findings.push_back(LastError());
+    findings.push_back(use.Failure().Error());
   }
   if (findings.size() == 1 && findings.front() == "ok") findings.clear();
   if (findings.empty() && stamp && StampOf(file_) == stamp) RememberChecked(file_, *stamp);

@@ -21,16 +21,13 @@ class SqliteConnection final : public Connection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  Statement Prepare(std::string_view sql) override;
-  std::string LastError() const override;
-  Fault LastFault() const override;
-  bool LastWasDuplicate() const override;
+  Prepared Prepare(std::string_view sql) override;
   bool IsReadOnly() const override;
   long long ChangedRows() const override;
   std::string_view BeginWrite() const override { return "BEGIN IMMEDIATE"; }
   // Deferred: the state it sees is fixed by its first read.
   std::string_view BeginRead() const override { return "BEGIN"; }
-  std::unique_ptr<Connection> OpenReader() const override;
+  EngineResult<std::unique_ptr<Connection>> OpenReader() const override;
   // SQLite's full integrity check of every page and index. Saved changes are first moved from the
   // -wal file into the store, when nothing holds them, and a store found sound is recorded as
   // checked (file/checked_stores.h), so that the stamp recorded is the one the next opening meets.

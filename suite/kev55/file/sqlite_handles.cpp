@@ -3,6 +3,32 @@
 namespace kev55 {
 namespace {
 
+EngineFault KindOf(int code) {
+  if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) {
+    return EngineFault::Duplicate;
+  }
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return EngineFault::Locked;
+    case SQLITE_READONLY:
+      return EngineFault::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return EngineFault::Denied;
+    case SQLITE_FULL:
+      return EngineFault::Full;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return EngineFault::Damaged;
+    // The program's own SQL, refused: the store lacks a table or a column that it names.
+    case SQLITE_ERROR:
+      return EngineFault::Mismatch;
+    default:
+      return EngineFault::Failed;
+  }
+}
+
 class SqliteStatement final : public PreparedStatement {
  public:
   explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) {}
@@ -15,23 +41,20 @@ class SqliteStatement final : public PreparedStatement {
   // An empty view may have no data pointer, which SQLite would bind as NULL rather than as "".
   bool Bind(int parameter, std::string_view text) override {
     const char* bytes = text.data() != nullptr ? text.data() : "";
-    return sqlite3_bind_text(statement_, parameter, bytes, static_cast<int>(text.size()),
-                             SQLITE_TRANSIENT) == SQLITE_OK;
+    return Bound(sqlite3_bind_text(statement_, parameter, bytes, static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT));
   }
 
   bool Bind(int parameter, long long number) override {
-    return sqlite3_bind_int64(statement_, parameter, number) == SQLITE_OK;
+    return Bound(sqlite3_bind_int64(statement_, parameter, number));
   }
 
   StepResult Step() override {
-    switch (sqlite3_step(statement_)) {
-      case SQLITE_ROW:
-        return StepResult::Row;
-      case SQLITE_DONE:
-        return StepResult::Done;
-      default:
-        return StepResult::Failed;
-    }
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) return StepResult::Row;
+    if (code == SQLITE_DONE) return StepResult::Done;
+    KeepFailure(SqliteRefusal(sqlite3_db_handle(statement_), code));
+    return StepResult::Failed;
   }
 
   bool IsNull(int column) const override {
@@ -56,23 +79,36 @@ class SqliteStatement final : public PreparedStatement {
   }
 
  private:
+  // A bind's refusal is a value that SQLite does not take (too long, or no such parameter); its
+  // own code says which, whatever the connection's message holds from before.
+  bool Bound(int code) {
+    if (code == SQLITE_OK) return true;
+    KeepFailure(EngineStatus::Failed(sqlite3_errstr(code), EngineFault::Value));
+    return false;
+  }
+
   sqlite3_stmt* statement_;
 };
 
 }  // namespace
 
-Statement PrepareOn(sqlite3* db, std::string_view sql) {
+Prepared PrepareOn(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* statement = nullptr;
   const int result = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
   if (result != SQLITE_OK) {
     sqlite3_finalize(statement);
-    return nullptr;
+    return SqliteRefusal(db, result);
   }
-  return std::make_unique<SqliteStatement>(statement);
+  return Statement(std::make_unique<SqliteStatement>(statement));
 }
 
-std::string LastError(sqlite3* db) {
+EngineStatus SqliteRefusal(sqlite3* db, int code) {
+  return EngineStatus::Failed(db != nullptr ? SqliteMessage(db) : sqlite3_errstr(code),
+                              KindOf(code));
+}
+
+std::string SqliteMessage(sqlite3* db) {
   const char* message = sqlite3_errmsg(db);
   return message != nullptr ? message : "unknown error";
 }

@@ -15,12 +15,15 @@ struct DatabaseCloser {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
-// Prepares one statement on a SQLite connection; null when SQLite refuses it (the reason is then
-// the connection's message). A step that fails leaves its code in the connection
-// (sqlite3_extended_errcode).
-Statement PrepareOn(sqlite3* db, std::string_view sql);
+// Prepares one statement on a SQLite connection, or gives SQLite's refusal of it. The statement
+// keeps the reason of each of its binds and steps that fails.
+Prepared PrepareOn(sqlite3* db, std::string_view sql);
 
-// The connection's last message, for error texts.
-std::string LastError(sqlite3* db);
+// SQLite's refusal that `code` names, from a call on `db` (null when the connection itself could
+// not be made) that answered it just now: the connection's message, and the code's kind.
+EngineStatus SqliteRefusal(sqlite3* db, int code);
+
+// The message of the connection's call that failed just now, for error texts.
+std::string SqliteMessage(sqlite3* db);
 
 }  // namespace kev55

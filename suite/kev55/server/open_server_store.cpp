@@ -1,4 +1,5 @@
 #include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/server/schema.h"
@@ -18,16 +19,15 @@ std::string ServerPlace(const std::string& connection_string) {
 OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
   const std::string place = ServerPlace(connection_string);
   if (!SodiumReady()) return RefusedStore(place, OpenFault::Failed, kNoPasswordLibrary);
-  ServerReached reached = ReachServer(connection_string);
-  if (!reached.handle) return RefusedStore(place, reached.fault, reached.why);
+  auto reached = ReachServer(connection_string);
+  if (!reached.Ok()) return RefusedStore(place, reached.Outcome());
   auto connection =
-      std::make_unique<ServerConnection>(std::move(reached.handle), connection_string, false);
-  std::string why;
-  if (const OpenFault fault = CheckServerStore(*connection, why); fault != OpenFault::None) {
-    return RefusedStore(place, fault, why);
+      std::make_unique<ServerConnection>(std::move(reached).Value(), connection_string, false);
+  if (const OpenStatus checked = CheckServerStore(*connection); !checked.Ok()) {
+    return RefusedStore(place, checked);
   }
-  if (!connection->LearnWhetherReadOnly()) {
-    return RefusedStore(place, OpenFault::Failed, connection->LastError());
+  if (const EngineStatus learnt = connection->LearnWhetherReadOnly(); !learnt.Ok()) {
+    return RefusedStore(place, OpeningRefusal(learnt));
   }
   return Opened(std::move(connection), place, false);
 }
@@ -35,19 +35,17 @@ OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
 OpenedStore SecurityStore::CreateOnServer(const std::string& connection_string) {
   const std::string place = ServerPlace(connection_string);
   if (!SodiumReady()) return RefusedStore(place, OpenFault::Failed, kNoPasswordLibrary);
-  ServerReached reached = ReachServer(connection_string);
-  if (!reached.handle) return RefusedStore(place, reached.fault, reached.why);
-  ServerConnection connection(std::move(reached.handle), connection_string, false);
-  std::string why;
-  if (CheckServerStore(connection, why) != OpenFault::Missing) {
+  auto reached = ReachServer(connection_string);
+  if (!reached.Ok()) return RefusedStore(place, reached.Outcome());
+  ServerConnection connection(std::move(reached).Value(), connection_string, false);
+  if (CheckServerStore(connection).GetKind() != OpenFault::Missing) {
     return RefusedStore(place, OpenFault::Failed,
                         "its schema holds tables already; a store is made only in an empty one");
   }
   const std::string script = "BEGIN;" + server_schema::CreateTablesScript() + "COMMIT;";
-  if (!connection.Run(script.c_str())) {
-    const std::string failure = connection.LastError();
+  if (const EngineStatus made = connection.Run(script.c_str()); !made.Ok()) {
     (void)connection.Run("ROLLBACK");
-    return RefusedStore(place, OpenFault::Failed, "it cannot be made: " + failure);
+    return RefusedStore(place, OpenFault::Failed, "it cannot be made: " + made.Error());
   }
   return OpenOnServer(connection_string);
 }

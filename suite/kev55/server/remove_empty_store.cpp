@@ -10,32 +10,36 @@ namespace kev55 {
 // while they hold nothing but the mark of their format; they are locked before they are looked
 // at, so that no other session writes into them in between.
 Status SecurityStore::RemoveEmptyStoreOnServer(const std::string& connection_string) {
-  ServerReached reached = ReachServer(connection_string);
-  if (!reached.handle) return Status::Failed(reached.why, Fault::Failed);
-  ServerConnection connection(std::move(reached.handle), connection_string, false);
-  const auto failed = [&connection](std::string_view doing) {
-    return Status::Failed(std::string(doing) + ": " + connection.LastError(),
-                          connection.LastFault());
-  };
-  std::string why;
-  if (CheckServerStore(connection, why) != OpenFault::None) return Status::Failed(why);
+  rt::Result<ServerHandle, OpenFault> reached = ReachServer(connection_string);
+  if (!reached.Ok()) return Status::Failed(reached.Error(), Fault::Failed);
+  ServerConnection connection(std::move(reached).Value(), connection_string, false);
+  if (const OpenStatus checked = CheckServerStore(connection); !checked.Ok()) {
+    return Status::Failed(checked.Error());
+  }
   std::string tables;
   for (std::string_view table : server_schema::Tables()) {
     tables += (tables.empty() ? "" : ", ") + std::string(table);
   }
   WholeStoreTransaction removing(connection, connection.BeginWrite());
-  if (!removing.Began()) return failed("could not start removing the store");
-  if (!connection.Run(("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE").c_str())) {
-    return failed("could not lock the store's tables");
+  if (!removing.Began().Ok()) return Fail("could not start removing the store", removing.Began());
+  if (const EngineStatus locked =
+          connection.Run(("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE").c_str());
+      !locked.Ok()) {
+    return Fail("could not lock the store's tables", locked);
   }
-  if (const StepResult found = AnyEntry(connection); found == StepResult::Row) {
+  if (const EngineResult<bool> found = AnyEntry(connection); !found.Ok()) {
+    return Fail("could not read the store", found.Outcome());
+  } else if (found.Value()) {
     return Status::Failed("the store holds entries; only an empty store is removed");
-  } else if (found != StepResult::Done) {
-    return failed("could not read the store");
   }
-  if (!connection.Run(("DROP TABLE " + tables).c_str())) {
-    return failed("could not drop the store's tables");
+  if (const EngineStatus dropped = connection.Run(("DROP TABLE " + tables).c_str());
+      !dropped.Ok()) {
+    return Fail("could not drop the store's tables", dropped);
   }
-  if (!removing.Save()) return failed("could not save the removal");
+  if (const EngineStatus saved = removing.Save(); !saved.Ok()) {
+    return Fail("could not save the removal", saved);
+  }
   return Status::Done();
-}}  // namespace kev55
+}
+
+}  // namespace kev55

@@ -7,10 +7,9 @@
 
 namespace kev55 {
 
-// None when the connection's current schema holds a security store of this program's format
-// (server/schema.h) with the program's own tables; otherwise the kind of refusal, and `why` says
-// it in words.
-OpenFault CheckServerStore(ServerConnection& connection, std::string& why);
+// Done when the connection's current schema holds a security store of this program's format
+// (server/schema.h) with the program's own tables; otherwise the refusal, in words and as its kind.
+OpenStatus CheckServerStore(ServerConnection& connection);
 
 // Reads every row of every table of the store, for an administrator's check: `findings` gets a
 // table that cannot be read, with the server's reason. Failed when the check could not run.

@@ -25,6 +25,25 @@ std::string FirstLine(const char* message) {
   return text.empty() ? "unknown error" : text;
 }
 
+// The kind of the server's refusal by its SQLSTATE: lock not available, serialization failure,
+// deadlock, a statement cancelled by its timeout; a read-only transaction; no privilege; disk full;
+// a key that exists already; a damaged page or index; a table, column, function or object that
+// does not exist.
+EngineFault KindOf(std::string_view state) {
+  if (state == "55P03" || state == "40001" || state == "40P01" || state == "57014") {
+    return EngineFault::Locked;
+  }
+  if (state == "25006") return EngineFault::ReadOnly;
+  if (state == "42501") return EngineFault::Denied;
+  if (state == "53100") return EngineFault::Full;
+  if (state == "23505") return EngineFault::Duplicate;
+  if (state == "XX001" || state == "XX002") return EngineFault::Damaged;
+  if (state == "42P01" || state == "42703" || state == "42883" || state == "42704") {
+    return EngineFault::Mismatch;
+  }
+  return EngineFault::Failed;
+}
+
 // A statement prepared on the server for the session's lifetime: it is not deallocated when it
 // goes, since most go when the session closes, and a round trip each would only slow the close.
 class ServerStatement final : public PreparedStatement {
@@ -41,14 +60,18 @@ class ServerStatement final : public PreparedStatement {
 
   // The server's texts end at a zero byte, so a text that holds one is refused rather than cut.
   bool Bind(int parameter, std::string_view text) override {
-    if (parameter < 1 || parameter > ParameterCount()) return false;
-    if (text.find('\0') != std::string_view::npos) return false;
+    if (!Takes(parameter)) return false;
+    if (text.find('\0') != std::string_view::npos) {
+      KeepFailure(EngineStatus::Failed("the server takes no text that holds a zero byte",
+                                       EngineFault::Value));
+      return false;
+    }
     values_[parameter - 1].assign(text);
     return true;
   }
 
   bool Bind(int parameter, long long number) override {
-    if (parameter < 1 || parameter > ParameterCount()) return false;
+    if (!Takes(parameter)) return false;
     values_[parameter - 1] = std::to_string(number);
     return true;
   }
@@ -97,6 +120,13 @@ class ServerStatement final : public PreparedStatement {
  private:
   bool OnRow() const { return result_ && row_ < rows_; }
 
+  bool Takes(int parameter) {
+    if (parameter >= 1 && parameter <= ParameterCount()) return true;
+    KeepFailure(EngineStatus::Failed("the statement has no parameter " + std::to_string(parameter),
+                                     EngineFault::Value));
+    return false;
+  }
+
   StepResult Run() {
     for (std::size_t i = 0; i < values_.size(); ++i) pointers_[i] = values_[i].c_str();
     result_.reset(Pq().PQexecPrepared(connection_.Handle(), name_.c_str(), ParameterCount(),
@@ -111,7 +141,7 @@ class ServerStatement final : public PreparedStatement {
         connection_.Ran(result_.get());
         return StepResult::Done;
       default:
-        connection_.Failed(result_.get());
+        KeepFailure(connection_.FailureOf(result_.get()));
         return StepResult::Failed;
     }
   }
@@ -125,15 +155,15 @@ class ServerStatement final : public PreparedStatement {
   int rows_ = 0;
 };
 
-// Denied when the string holds a password, Failed when it cannot be read, and `why` says it;
-// None otherwise.
-OpenFault RefusedString(const std::string& connection_string, std::string& why) {
+// Denied when the string holds a password, Failed when it cannot be read, with the reason; done
+// otherwise.
+OpenStatus RefusedString(const std::string& connection_string) {
   char* error = nullptr;
   PQconninfoOption* options = Pq().PQconninfoParse(connection_string.c_str(), &error);
   if (options == nullptr) {
-    why = "its connection string cannot be read: " + FirstLine(error);
+    std::string why = "its connection string cannot be read: " + FirstLine(error);
     Pq().PQfreemem(error);
-    return OpenFault::Failed;
+    return OpenStatus::Failed(std::move(why), OpenFault::Failed);
   }
   bool has_password = false;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
@@ -143,11 +173,11 @@ OpenFault RefusedString(const std::string& connection_string, std::string& why) 
     }
   }
   Pq().PQconninfoFree(options);
-  if (!has_password) return OpenFault::None;
-  why =
+  if (!has_password) return OpenStatus::Done();
+  return OpenStatus::Failed(
       "its connection string holds a password, which belongs in ~/.pgpass or the file "
-      "PGPASSFILE names, never in a setting";
-  return OpenFault::Denied;
+      "PGPASSFILE names, never in a setting",
+      OpenFault::Denied);
 }
 
 }  // namespace
@@ -177,38 +207,33 @@ std::string ConnectionStringShown(const std::string& connection_string) {
   return shown;
 }
 
-ServerReached ReachServer(const std::string& connection_string) {
-  ServerReached reached;
-  if (LoadLibpq(reached.why) == nullptr) {
-    reached.fault = OpenFault::Failed;
-    return reached;
+rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_string) {
+  if (std::string why; LoadLibpq(why) == nullptr) {
+    return OpenStatus::Failed(std::move(why), OpenFault::Failed);
   }
-  reached.fault = RefusedString(connection_string, reached.why);
-  if (reached.fault != OpenFault::None) return reached;
+  if (OpenStatus refused = RefusedString(connection_string); !refused.Ok()) return refused;
   // Later keywords override earlier ones: the string may set its own timeout, never the encoding.
   const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname",
                             "client_encoding", nullptr};
   const char* values[] = {"5", "tobri", connection_string.c_str(), "WIN1252", nullptr};
-  reached.handle.reset(Pq().PQconnectdbParams(keywords, values, 1));
-  PGconn* connection = reached.handle.get();
-  if (connection == nullptr) {
-    reached.fault = OpenFault::Failed;
-    reached.why = "out of memory";
-  } else if (Pq().PQstatus(connection) != CONNECTION_OK) {
+  ServerHandle handle(Pq().PQconnectdbParams(keywords, values, 1));
+  PGconn* connection = handle.get();
+  if (connection == nullptr) return OpenStatus::Failed("out of memory", OpenFault::Failed);
+  if (Pq().PQstatus(connection) != CONNECTION_OK) {
     if (Pq().PQconnectionNeedsPassword(connection)) {
-      reached.fault = OpenFault::Denied;
-      reached.why = "the server asks for a password that neither ~/.pgpass nor PGPASSFILE gives";
-    } else {
-      reached.fault = OpenFault::Unreachable;
-      reached.why = "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(connection));
+      return OpenStatus::Failed(
+          "the server asks for a password that neither ~/.pgpass nor PGPASSFILE gives",
+          OpenFault::Denied);
     }
-  } else if (ServerResult set(Pq().PQexec(connection, kSessionSettings));
-             Pq().PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
-    reached.fault = OpenFault::Failed;
-    reached.why = FirstLine(Pq().PQresultErrorMessage(set.get()));
+    return OpenStatus::Failed(
+        "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(connection)),
+        OpenFault::Unreachable);
   }
-  if (reached.fault != OpenFault::None) reached.handle.reset();
-  return reached;
+  if (ServerResult set(Pq().PQexec(connection, kSessionSettings));
+      Pq().PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
+    return OpenStatus::Failed(FirstLine(Pq().PQresultErrorMessage(set.get())), OpenFault::Failed);
+  }
+  return handle;
 }
 
 ServerConnection::ServerConnection(ServerHandle handle, std::string connection_string,
@@ -217,38 +242,38 @@ ServerConnection::ServerConnection(ServerHandle handle, std::string connection_s
       connection_string_(std::move(connection_string)),
       read_only_(read_only) {}
 
-Statement ServerConnection::Prepare(std::string_view sql) {
+Prepared ServerConnection::Prepare(std::string_view sql) {
   int parameters = 0;
   const std::string text = ServerParameters(sql, parameters);
   std::string name = "tobri_" + std::to_string(++statements_made_);
   ServerResult prepared(Pq().PQprepare(handle_.get(), name.c_str(), text.c_str(), 0, nullptr));
-  if (Pq().PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
-    Failed(prepared.get());
-    return nullptr;
-  }
-  return std::make_unique<ServerStatement>(*this, std::move(name), parameters);
+  if (Pq().PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return FailureOf(prepared.get());
+  return Statement(std::make_unique<ServerStatement>(*this, std::move(name), parameters));
 }
 
-bool ServerConnection::LearnWhetherReadOnly() {
-  Statement statement = Prepare(
+EngineStatus ServerConnection::LearnWhetherReadOnly() {
+  Prepared statement = Prepare(
       "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'"
       " OR NOT has_table_privilege('users', 'UPDATE')");
-  if (!statement) return false;
-  StatementUse use(statement.get());
-  if (use.Step() != StepResult::Row) return false;
+  if (!statement.Ok()) return statement.Outcome();
+  StatementUse use(statement.Value().get());
+  const StepResult result = use.Step();
+  if (result == StepResult::Failed) return use.Failure();
+  if (result != StepResult::Row) {
+    return EngineStatus::Failed("the server did not say whether the store may be written");
+  }
   read_only_ = use.Text(0) == "t";
-  return true;
+  return EngineStatus::Done();
 }
 
-bool ServerConnection::Run(const char* sql) {
+EngineStatus ServerConnection::Run(const char* sql) {
   ServerResult result(Pq().PQexec(handle_.get(), sql));
   if (Pq().PQresultStatus(result.get()) == PGRES_COMMAND_OK ||
       Pq().PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
     Ran(result.get());
-    return true;
+    return EngineStatus::Done();
   }
-  Failed(result.get());
-  return false;
+  return FailureOf(result.get());
 }
 
 void ServerConnection::Ran(const PGresult* result) {
@@ -257,46 +282,35 @@ void ServerConnection::Ran(const PGresult* result) {
   if (changed != nullptr) std::from_chars(changed, changed + std::strlen(changed), changed_rows_);
 }
 
-void ServerConnection::Failed(const PGresult* result) {
+EngineStatus ServerConnection::FailureOf(const PGresult* result) const {
   if (Pq().PQstatus(handle_.get()) != CONNECTION_OK) {
-    last_state_ = "08000";
-    last_error_ = "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(handle_.get()));
-    return;
+    return EngineStatus::Failed(
+        "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(handle_.get())),
+        EngineFault::Lost);
   }
-  const char* state = result != nullptr ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-  last_state_ = state != nullptr ? state : "";
-  last_error_ =
-      FirstLine(result != nullptr ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(handle_.get()));
+  if (result == nullptr) {
+    return EngineStatus::Failed(FirstLine(Pq().PQerrorMessage(handle_.get())));
+  }
+  const char* state = Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  return EngineStatus::Failed(FirstLine(Pq().PQresultErrorMessage(result)),
+                              KindOf(state != nullptr ? state : ""));
 }
 
-Fault ServerConnection::LastFault() const {
-  // SQLSTATE classes and codes: lock not available, serialization failure, deadlock, a statement
-  // cancelled by its timeout; a read-only transaction, no privilege; disk full.
-  if (last_state_ == "55P03" || last_state_ == "40001" || last_state_ == "40P01" ||
-      last_state_ == "57014") {
-    return Fault::Locked;
-  }
-  if (last_state_ == "25006" || last_state_ == "42501") return Fault::ReadOnly;
-  if (last_state_ == "53100") return Fault::Full;
-  return Fault::Failed;
-}
-
-bool ServerConnection::LastWasDuplicate() const { return last_state_ == "23505"; }
-
-std::unique_ptr<Connection> ServerConnection::OpenReader() const {
-  ServerReached reached = ReachServer(connection_string_);
-  if (!reached.handle) return nullptr;
+EngineResult<std::unique_ptr<Connection>> ServerConnection::OpenReader() const {
+  rt::Result<ServerHandle, OpenFault> reached = ReachServer(connection_string_);
+  if (!reached.Ok()) return EngineStatus::Failed(reached.Error());
   auto reader =
-      std::make_unique<ServerConnection>(std::move(reached.handle), connection_string_, true);
-  if (!reader->Run("SET default_transaction_read_only = on")) return nullptr;
-  return reader;
+      std::make_unique<ServerConnection>(std::move(reached).Value(), connection_string_, true);
+  if (EngineStatus set = reader->Run("SET default_transaction_read_only = on"); !set.Ok()) {
+    return set;
+  }
+  return std::unique_ptr<Connection>(std::move(reader));
 }
 
 Status ServerConnection::CheckWhole(std::vector<std::string>& findings) {
   findings.clear();
-  std::string why;
-  if (CheckServerStore(*this, why) != OpenFault::None) {
-    findings.push_back(why);
+  if (const OpenStatus checked = CheckServerStore(*this); !checked.Ok()) {
+    findings.push_back(checked.Error());
     return Status::Done();
   }
   return ReadEveryTable(*this, findings);

@@ -1,9 +1,9 @@
 #pragma once
 
-
 #include <memory>
 #include <string>
 
+#include "platform/runtime/result/result.h"
 #include "suite/kev55/engine/connection.h"
 #include "suite/kev55/store/store_types.h"
 #include "suite/kev55/server/libpq.h"
@@ -20,19 +20,13 @@ struct ResultClearer {
 };
 using ServerResult = std::unique_ptr<PGresult, ResultClearer>;
 
-// What became of an attempt to reach the server: the connection, or why there is none.
-struct ServerReached {
-  ServerHandle handle;
-  OpenFault fault = OpenFault::None;
-  std::string why;
-};
-
-// Connects to the server that a libpq connection string names. The string may not hold a
-// password: libpq takes it from ~/.pgpass or PGPASSFILE, or the server knows the user by its own
-// means (peer, certificate). The connection speaks the program's Windows-1252 bytes, waits at most
-// a few seconds to be made unless the string says otherwise, and waits for a row lock held by
-// another workstation as long as the file store waits for its lock.
-ServerReached ReachServer(const std::string& connection_string);
+// Connects to the server that a libpq connection string names, or says why there is no
+// connection and its kind. The string may not hold a password: libpq takes it from ~/.pgpass or
+// PGPASSFILE, or the server knows the user by its own means (peer, certificate). The connection
+// speaks the program's Windows-1252 bytes, waits at most a few seconds to be made unless the
+// string says otherwise, and waits for a row lock held by another workstation as long as the file
+// store waits for its lock.
+rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_string);
 
 // The connection string as messages and the trace may show it: as it was written, unless it holds
 // a password, which is then shown as *** among the string's other settings; a string that cannot
@@ -45,10 +39,7 @@ class ServerConnection final : public Connection {
  public:
   ServerConnection(ServerHandle handle, std::string connection_string, bool read_only);
 
-  Statement Prepare(std::string_view sql) override;
-  std::string LastError() const override { return last_error_; }
-  Fault LastFault() const override;
-  bool LastWasDuplicate() const override;
+  Prepared Prepare(std::string_view sql) override;
   bool IsReadOnly() const override { return read_only_; }
   long long ChangedRows() const override { return changed_rows_; }
   std::string_view BeginWrite() const override { return "BEGIN"; }
@@ -57,21 +48,22 @@ class ServerConnection final : public Connection {
     return "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY";
   }
   bool RoundTripsAreDear() const override { return true; }
-  std::unique_ptr<Connection> OpenReader() const override;
+  EngineResult<std::unique_ptr<Connection>> OpenReader() const override;
   // Reads every row of every table of the program's, which makes the server read every page of
   // them (and test their checksums, when the cluster has them), and checks the tables again.
   Status CheckWhole(std::vector<std::string>& findings) override;
 
   // Asks the server whether this connection may write the store: not on a standby, not in a
-  // read-only session, not without the right to change users. False when it cannot tell.
-  bool LearnWhetherReadOnly();
+  // read-only session, not without the right to change users. Why not, when it cannot tell.
+  EngineStatus LearnWhetherReadOnly();
 
   // Runs SQL without parameters, for the opening's own settings and scripts; its rows are not read.
-  bool Run(const char* sql);
+  EngineStatus Run(const char* sql);
 
-  // For the statements of this connection: what their last run left.
+  // For the statements of this connection: the rows a run changed, and the failure that a run
+  // ended in (null for one that got no result at all), as the server and the connection tell it.
   void Ran(const PGresult* result);
-  void Failed(const PGresult* result);
+  EngineStatus FailureOf(const PGresult* result) const;
   PGconn* Handle() const { return handle_.get(); }
 
  private:
@@ -80,8 +72,6 @@ class ServerConnection final : public Connection {
   bool read_only_;
   int statements_made_ = 0;
   long long changed_rows_ = 0;
-  std::string last_error_;
-  std::string last_state_;
 };
 
 // The SQL text with SQLite's numbered parameters (?1, ?2, ...) written as the server's ($1, $2,

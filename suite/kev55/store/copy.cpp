@@ -76,29 +76,32 @@ Status SecurityStore::CopyInto(SecurityStore& destination, std::vector<CopiedRow
   Connection& from = *db_;
   Connection& to = *destination.db_;
   WholeStoreTransaction reading(from, from.BeginRead());
-  if (!reading.Began()) return Fail("could not read the store to copy");
+  if (!reading.Began().Ok()) return Fail("could not read the store to copy", reading.Began());
   WholeStoreTransaction writing(to, to.BeginWrite());
-  if (!writing.Began()) return destination.Fail("could not start the copy");
+  if (!writing.Began().Ok()) return Fail("could not start the copy", writing.Began());
 
-  if (const StepResult found = AnyEntry(to); found == StepResult::Row) {
+  if (const EngineResult<bool> found = AnyEntry(to); !found.Ok()) {
+    return Fail("could not read the store copied into", found.Outcome());
+  } else if (found.Value()) {
     return Status::Failed(
         "the store copied into holds entries already; a store is copied only into a new one");
-  } else if (found != StepResult::Done) {
-    return destination.Fail("could not read the store copied into");
   }
 
   std::vector<CopiedRows> moved;
   for (std::string_view table : TablesInCopyOrder()) {
     const std::vector<schema::Column> columns = ColumnsOf(table);
-    Statement select = from.Prepare(SelectAll(table, columns));
-    if (!select) return Fail("could not read " + std::string(table) + " of the store to copy");
-    Statement insert = to.Prepare(InsertRow(table, columns));
-    if (!insert) return destination.Fail("could not copy into " + std::string(table));
-    StatementUse rows(select.get());
+    Prepared select = from.Prepare(SelectAll(table, columns));
+    if (!select.Ok()) {
+      return Fail("could not read " + std::string(table) + " of the store to copy",
+                  select.Outcome());
+    }
+    Prepared insert = to.Prepare(InsertRow(table, columns));
+    if (!insert.Ok()) return Fail("could not copy into " + std::string(table), insert.Outcome());
+    StatementUse rows(select.Value().get());
     long long count = 0;
     StepResult read = StepResult::Row;
     while ((read = rows.Step()) == StepResult::Row) {
-      StatementUse write(insert.get());
+      StatementUse write(insert.Value().get());
       for (std::size_t i = 0; i < columns.size(); ++i) {
         if (!BindValue(rows, static_cast<int>(i), columns[i], write)) {
           return Status::Failed(
@@ -107,17 +110,19 @@ Status SecurityStore::CopyInto(SecurityStore& destination, std::vector<CopiedRow
         }
       }
       if (write.Step() != StepResult::Done) {
-        return destination.Fail("could not copy a row of " + std::string(table));
+        return Fail("could not copy a row of " + std::string(table), write.Failure());
       }
       ++count;
     }
     if (read != StepResult::Done) {
-      return Fail("could not read " + std::string(table) + " of the store to copy");
+      return Fail("could not read " + std::string(table) + " of the store to copy", rows.Failure());
     }
     moved.push_back({std::string(table), count});
   }
 
-  if (!writing.Save()) return destination.Fail("could not save the copy");
+  if (const EngineStatus saved = writing.Save(); !saved.Ok()) {
+    return Fail("could not save the copy", saved);
+  }
   // The copy is saved whatever the end of the read says: it read one state from start to end.
   (void)reading.Save();
   copied = std::move(moved);

@@ -42,14 +42,18 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
   return InTransaction([&] {
     const StepResult known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
     if (known == StepResult::Done) return Status::Failed("no such application");
-    if (known != StepResult::Row) return Fail("could not read the store");
+    if (known != StepResult::Row) {
+      return Fail("could not read the store", statements_->application_exists->Failure());
+    }
     StatementUse use(statements_->register_procedure.get());
     use.Bind(code)
         .Bind(FoldedName(procedure_name))
         .Bind(procedure_name)
         .Bind(converted)
         .Bind(program);
-    if (use.Step() != StepResult::Done) return Fail("could not register the procedure");
+    if (use.Step() != StepResult::Done) {
+      return Fail("could not register the procedure", use.Failure());
+    }
     if (db_->ChangedRows() == 0) return Status::Done();
     return Append(TrailEntry(audit_event::kProcedureRegistered,
                              code + " " + procedure_name + " as " + converted + " by " + program));
@@ -60,7 +64,7 @@ Status SecurityStore::Groups(std::vector<std::string>& out) const {
   std::lock_guard lock(mutex_);
   StatementUse use(statements_->groups.get());
   if (ReadRows(use, out, [](const StatementUse& row) { return row.Text(0); }) != StepResult::Done) {
-    return Fail("could not read the store");
+    return Fail("could not read the store", use.Failure());
   }
   return Status::Done();
 }
@@ -71,7 +75,7 @@ Status SecurityStore::GrantsOf(std::string_view application, std::string_view pr
   if (const StepResult result =
           ReadProcedureRows(statements_->grants_of.get(), application, procedure, out, GrantOf);
       result != StepResult::Done) {
-    return ReadFailed(result);
+    return ReadFailed(result, statements_->grants_of->Failure());
   }
   return Status::Done();
 }
@@ -81,7 +85,7 @@ Status SecurityStore::ControlRulesOf(std::string_view application, std::string_v
   std::lock_guard lock(mutex_);
   if (ReadProcedureRows(statements_->control_rules_of.get(), application, procedure, out,
                         ControlRuleOf) != StepResult::Done) {
-    return Fail("could not read the store");
+    return Fail("could not read the store", statements_->control_rules_of->Failure());
   }
   return Status::Done();
 }
@@ -100,14 +104,16 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
   return InTransaction([&] {
     const StepResult known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
     if (known == StepResult::Done) return Status::Failed("no such application");
-    if (known != StepResult::Row) return Fail("could not read the store");
+    if (known != StepResult::Row) {
+      return Fail("could not read the store", statements_->application_exists->Failure());
+    }
     if (StatementUse(statements_->set_rules_flag.get())
             .Bind(code)
             .Bind(procedure_key)
             .Bind(procedure_name)
             .Bind(flag_text)
             .Step() != StepResult::Done) {
-      return Fail("could not set the rules flag");
+      return Fail("could not set the rules flag", statements_->set_rules_flag->Failure());
     }
     ControlRuleEntry kept{code, procedure_name, {}, {}, {}, {}};
     std::string detail = code + " " + procedure_name + " flag " + flag_text;
@@ -119,12 +125,12 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
         StatementUse use(statements_->remove_control_rule.get());
         if (use.Bind(code).Bind(procedure_key).Bind(kept.control).Bind(kept.group).Step() !=
             StepResult::Done) {
-          return Fail("could not remove the control rule");
+          return Fail("could not remove the control rule", use.Failure());
         }
       } else if (refused != nullptr) {
         return Status::Failed(refused);
       } else if (KeepRule(statements_->set_control_rule.get(), kept) != StepResult::Done) {
-        return Fail("could not set the control rule");
+        return Fail("could not set the control rule", statements_->set_control_rule->Failure());
       }
       detail += "; " + kept.control + " " + kept.group + " " +
                 (kept.restriction.empty() && kept.visibility.empty()

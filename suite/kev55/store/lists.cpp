@@ -9,22 +9,22 @@
 
 namespace kev55 {
 
-Status SecurityStore::ReadFailed(StepResult result) const {
+Status SecurityStore::ReadFailed(StepResult result, const EngineStatus& why) {
   if (result == StepResult::Unsound) {
     return Status::Failed("the store holds a value that the program never writes", Fault::Failed);
   }
-  return Fail("could not read the store");
+  return Fail("could not read the store", why);
 }
 
 template <typename Entry, typename Read>
 Status SecurityStore::List(std::string_view sql, std::vector<Entry>& out, Read read) const {
   out.clear();
   std::lock_guard lock(mutex_);
-  Statement statement = db_->Prepare(sql);
-  if (!statement) return Fail("could not read the store");
-  StatementUse use(statement.get());
+  Prepared statement = db_->Prepare(sql);
+  if (!statement.Ok()) return Fail("could not read the store", statement.Outcome());
+  StatementUse use(statement.Value().get());
   if (const StepResult result = ReadRows(use, out, read); result != StepResult::Done) {
-    return ReadFailed(result);
+    return ReadFailed(result, use.Failure());
   }
   return Status::Done();
 }

@@ -41,7 +41,12 @@ void ReadLoginRow(const StatementUse& use, LoginRow& row) {
 
 }  // namespace
 
-void SecurityStore::SetNotes(StoreNotes notes) { notes_ = std::move(notes); }
+void SecurityStore::SetNotes(StoreNotes notes) {
+  notes_ = std::move(notes);
+  if (!notes_) return;
+  for (const std::string& note : opening_notes_) notes_(note);
+  opening_notes_.clear();
+}
 
 void SecurityStore::Note(std::string_view note) const {
   if (notes_) notes_(note);
@@ -128,7 +133,7 @@ void SecurityStore::RenewHash(const std::string& user, const std::string& old_ha
   const Status status = InTransaction([&] {
     StatementUse use(statements_->renew_hash.get());
     if (use.Bind(*hash).Bind(user).Bind(old_hash).Step() != StepResult::Done) {
-      return Fail("could not save it");
+      return Fail("could not save it", use.Failure());
     }
     if (db_->ChangedRows() == 0) return Status::Failed("it was changed meanwhile");
     return Status::Done();

@@ -2,6 +2,7 @@
 #include "suite/kev55/engine/connection.h"
 
 #include <array>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -14,10 +15,11 @@ namespace {
 // window, the tree window, and one to spare.
 constexpr std::size_t kReaders = 3;
 
-std::unique_ptr<Reader> OpenReader(const Connection& main) {
+EngineResult<std::unique_ptr<Reader>> OpenReader(const Connection& main) {
   auto reader = std::make_unique<Reader>();
-  reader->db = main.OpenReader();
-  if (!reader->db) return nullptr;
+  EngineResult<std::unique_ptr<Connection>> db = main.OpenReader();
+  if (!db.Ok()) return db.Outcome();
+  reader->db = std::move(db).Value();
   const struct {
     Statement* statement;
     std::string_view sql;
@@ -38,12 +40,27 @@ std::unique_ptr<Reader> OpenReader(const Connection& main) {
        " WHERE application = ?1 AND procedure_key = ?2 AND user_group = ?3"},
   };
   for (const auto& entry : table) {
-    *entry.statement = reader->db->Prepare(entry.sql);
-    if (!*entry.statement) return nullptr;
+    Prepared prepared = reader->db->Prepare(entry.sql);
+    if (!prepared.Ok()) return prepared.Outcome();
+    *entry.statement = std::move(prepared).Value();
   }
   reader->reads_ahead = reader->db->RoundTripsAreDear();
   return reader;
 }
+
+// One reader made, or why not.
+struct Made {
+  std::unique_ptr<Reader> reader;
+  EngineStatus failure;
+
+  void Take(EngineResult<std::unique_ptr<Reader>> made) {
+    if (made.Ok()) {
+      reader = std::move(made).Value();
+    } else {
+      failure = made.Outcome();
+    }
+  }
+};
 
 }  // namespace
 
@@ -63,22 +80,32 @@ void SecurityStore::Readers::TakeBack(Reader* reader) {
 // The readers are made side by side: a server's connection spends most of its making waiting for
 // the server (the password exchange alone takes milliseconds), and the login waits for them all.
 std::unique_ptr<SecurityStore::Readers> SecurityStore::Readers::Open(const Connection& main) {
-  std::array<std::unique_ptr<Reader>, kReaders> made;
+  std::array<Made, kReaders> made;
   std::vector<std::thread> makers;
   for (std::size_t i = 0; i < made.size(); ++i) {
     try {
-      makers.emplace_back([&made, &main, i] { made[i] = OpenReader(main); });
+      makers.emplace_back([&made, &main, i] { made[i].Take(OpenReader(main)); });
     } catch (const std::system_error&) {
-      made[i] = OpenReader(main);
+      made[i].Take(OpenReader(main));
     }
   }
   for (std::thread& maker : makers) maker.join();
   auto readers = std::make_unique<Readers>();
   readers->free.reserve(kReaders);
-  for (std::unique_ptr<Reader>& reader : made) {
-    if (!reader) continue;
-    readers->free.push_back(reader.get());
-    readers->all.push_back(std::move(reader));
+  const EngineStatus* first_failure = nullptr;
+  std::size_t not_made = 0;
+  for (Made& one : made) {
+    if (!one.reader) {
+      ++not_made;
+      if (first_failure == nullptr) first_failure = &one.failure;
+      continue;
+    }
+    readers->free.push_back(one.reader.get());
+    readers->all.push_back(std::move(one.reader));
+  }
+  if (first_failure != nullptr) {
+    readers->missing = "reader connections not made (" + std::to_string(not_made) + " of " +
+                       std::to_string(kReaders) + "): " + first_failure->Error();
   }
   return readers;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "suite/kev55/engine/connection.h"
@@ -33,9 +34,12 @@ struct SecurityStore::Readers {
   std::vector<std::unique_ptr<Reader>> all;
   std::vector<Reader*> free;
 
+  // Why the readers left out could not be made, as a note says it; empty when none was.
+  std::string missing;
+
   // Readers of the store that `main` is connected to, made and prepared on the opening thread's
-  // full stack. A reader that cannot be made is left out: the snapshots that would have had it
-  // read as single lookups do.
+  // full stack. A reader that cannot be made is left out, and `missing` says why: the snapshots
+  // that would have had it read as single lookups do.
   static std::unique_ptr<Readers> Open(const Connection& main);
 
   // A reader no other snapshot holds, or null when every one is taken.

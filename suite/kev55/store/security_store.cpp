@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/readers.h"
 #include "suite/kev55/store/statements.h"
 
@@ -13,6 +14,10 @@ OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_vi
       "security store " + std::string(place) + ": " + std::string(why), fault);
 }
 
+OpenedStore RefusedStore(std::string_view place, const OpenStatus& refusal) {
+  return RefusedStore(place, refusal.GetKind(), refusal.Error());
+}
+
 SecurityStore::SecurityStore(std::unique_ptr<Connection> db) : db_(std::move(db)) {}
 
 SecurityStore::~SecurityStore() = default;
@@ -21,10 +26,11 @@ OpenedStore SecurityStore::Opened(std::unique_ptr<Connection> db, std::string_vi
                                   bool checked_whole) {
   std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));
   store->checked_whole_ = checked_whole;
-  if (std::string why = store->PrepareAll(); !why.empty()) {
-    return RefusedStore(place, OpenFault::AlteredTables, why);
+  if (const EngineStatus prepared = store->PrepareAll(); !prepared.Ok()) {
+    return RefusedStore(place, OpeningRefusal(prepared));
   }
   store->readers_ = Readers::Open(*store->db_);
+  if (!store->readers_->missing.empty()) store->opening_notes_.push_back(store->readers_->missing);
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) store->host_ = host;
   return store;

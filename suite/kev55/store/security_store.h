@@ -29,6 +29,7 @@ using OpenedStore = rt::Result<std::unique_ptr<SecurityStore>, OpenFault>;
 
 // The refusal of the store at `place` (its file or its server), of that kind, for that reason.
 OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_view why);
+OpenedStore RefusedStore(std::string_view place, const OpenStatus& refusal);
 
 // A user whose password hash needs an administrator's eye: one the store refuses (out of its
 // bounds), or one below today's parameters, which the next valid login makes again.
@@ -112,8 +113,9 @@ class SecurityStore {
   // the stamp recorded is the one the next opening meets.
   Status CheckWhole(std::vector<std::string>& findings);
 
-  // Where the notes go; none are taken until it is set. Set it before the store is shared between
-  // threads.
+  // Where the notes go; none are taken until it is set, but for what the opening noticed (reader
+  // connections that could not be made), which it is given at once. Set it before the store is
+  // shared between threads.
   void SetNotes(StoreNotes notes);
   // The clock of the trail and the throttle; the system's until it is set. Set it before the store
   // is shared between threads.
@@ -237,13 +239,14 @@ class SecurityStore {
   static OpenedStore Opened(std::unique_ptr<Connection> db, std::string_view place,
                             bool checked_whole);
 
-  std::string PrepareAll();
+  EngineStatus PrepareAll();
   template <typename Body>
   Status InTransaction(Body body);
-  Status Fail(std::string_view doing) const;
+  // The failure of what the store was doing, for the engine's reason.
+  static Status Fail(std::string_view doing, const EngineStatus& why);
   // The failure of a read that stopped at `result`: a value the program never writes, or the
-  // store's own failure.
-  Status ReadFailed(StepResult result) const;
+  // engine's refusal `why`.
+  static Status ReadFailed(StepResult result, const EngineStatus& why);
   void Note(std::string_view note) const;
   void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
   // Under the store's lock, inside a write transaction: appends the entry as it is.
@@ -262,6 +265,8 @@ class SecurityStore {
   bool checked_whole_ = false;
   std::unique_ptr<Statements> statements_;
   std::unique_ptr<Readers> readers_;
+  // What the opening noticed, kept for the notes until they are set.
+  std::vector<std::string> opening_notes_;
   StoreNotes notes_;
   StoreClock clock_ = StoreClock::System();
   std::string host_;

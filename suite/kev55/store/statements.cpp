@@ -5,7 +5,7 @@
 
 namespace kev55 {
 
-std::string SecurityStore::PrepareAll() {
+EngineStatus SecurityStore::PrepareAll() {
   auto statements = std::make_unique<Statements>();
   const struct {
     Statement* statement;
@@ -67,12 +67,12 @@ std::string SecurityStore::PrepareAll() {
       {&statements->rollback, "ROLLBACK"},
   };
   for (const auto& entry : table) {
-    *entry.statement = db_->Prepare(entry.sql);
-    if (!*entry.statement)
-      return "its tables are not those of a security store (" + db_->LastError() + ")";
+    Prepared prepared = db_->Prepare(entry.sql);
+    if (!prepared.Ok()) return prepared.Outcome();
+    *entry.statement = std::move(prepared).Value();
   }
   statements_ = std::move(statements);
-  return {};
+  return EngineStatus::Done();
 }
 
 }  // namespace kev55

@@ -54,6 +54,9 @@ enum class OpenFault {
   Failed,         // anything else; the reason says what
 };
 
+// How an opening went: on its way, or why the store does not open, in words and as its kind.
+using OpenStatus = rt::BasicStatus<OpenFault, OpenFault::Failed>;
+
 struct Company {
   std::string code;
   std::string name;

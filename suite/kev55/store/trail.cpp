@@ -43,7 +43,7 @@ Status SecurityStore::Append(const AuditEntry& entry) {
           .Bind(entry.account)
           .Bind(entry.detail)
           .Step() != StepResult::Done) {
-    return Fail("could not write the audit trail");
+    return Fail("could not write the audit trail", use.Failure());
   }
   return Status::Done();
 }
@@ -69,12 +69,12 @@ Status SecurityStore::RecordLogin(const std::string& user, LoginOutcome outcome,
     if (outcome == LoginOutcome::Refused) {
       StatementUse use(statements_->refuse_login.get());
       if (use.Bind(user).Bind(static_cast<long long>(clock_.now())).Step() != StepResult::Done) {
-        return Fail("could not count the refused login");
+        return Fail("could not count the refused login", use.Failure());
       }
     } else if (outcome == LoginOutcome::Accepted) {
       StatementUse use(statements_->clear_refusals.get());
       if (use.Bind(user).Step() != StepResult::Done) {
-        return Fail("could not clear the refused logins");
+        return Fail("could not clear the refused logins", use.Failure());
       }
     }
     return Append(entry);
@@ -94,7 +94,7 @@ Status SecurityStore::ReadPolicy(ThrottlePolicy& out) const {
     if (name == kRefusals && value > 0) out.refusals = value;
     if (name == kWindow && value > 0) out.window_seconds = value;
   }
-  if (result != StepResult::Done) return Fail("could not read the policy");
+  if (result != StepResult::Done) return Fail("could not read the policy", use.Failure());
   return Status::Done();
 }
 
@@ -120,11 +120,11 @@ Status SecurityStore::ListAudit(std::string_view since, std::string_view user,
                                 std::vector<AuditEntry>& out) const {
   out.clear();
   std::lock_guard lock(mutex_);
-  Statement statement = db_->Prepare(
+  Prepared statement = db_->Prepare(
       "SELECT at, event, user_name, company, application, host, account, detail FROM audit"
       " WHERE at >= ?1 AND (?2 = '' OR user_name = ?2) ORDER BY id");
-  if (!statement) return Fail("could not read the audit trail");
-  StatementUse use(statement.get());
+  if (!statement.Ok()) return Fail("could not read the audit trail", statement.Outcome());
+  StatementUse use(statement.Value().get());
   use.Bind(since).Bind(user);
   if (const StepResult result = ReadRows(use, out,
                                          [](const StatementUse& row) {
@@ -133,7 +133,7 @@ Status SecurityStore::ListAudit(std::string_view since, std::string_view user,
                                                              row.Text(6), row.Text(7)};
                                          });
       result != StepResult::Done) {
-    return ReadFailed(result);
+    return ReadFailed(result, use.Failure());
   }
   return Status::Done();
 }

@@ -15,7 +15,7 @@ template <typename Body>
 Status SecurityStore::InTransaction(Body body) {
   std::lock_guard lock(mutex_);
   if (StatementUse(statements_->begin.get()).Step() != StepResult::Done) {
-    return Fail("could not start the change");
+    return Fail("could not start the change", statements_->begin->Failure());
   }
   Status status = body();
   if (status.Ok()) {
@@ -23,7 +23,7 @@ Status SecurityStore::InTransaction(Body body) {
       db_->Saved();
       return status;
     }
-    status = Fail("could not save the change");
+    status = Fail("could not save the change", statements_->commit->Failure());
   }
   (void)StatementUse(statements_->rollback.get()).Step();
   return status;

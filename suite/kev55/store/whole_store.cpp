@@ -11,9 +11,11 @@ namespace {
 
 constexpr std::string_view kReferencedTables[] = {"applications", "companies", "users"};
 
-bool RunOnce(Connection& db, std::string_view sql) {
-  Statement statement = db.Prepare(sql);
-  return statement && StatementUse(statement.get()).Step() == StepResult::Done;
+EngineStatus RunOnce(Connection& db, std::string_view sql) {
+  Prepared statement = db.Prepare(sql);
+  if (!statement.Ok()) return statement.Outcome();
+  StatementUse use(statement.Value().get());
+  return use.Step() == StepResult::Done ? EngineStatus::Done() : use.Failure();
 }
 
 }  // namespace
@@ -32,27 +34,29 @@ std::vector<std::string_view> TablesInCopyOrder() {
   return tables;
 }
 
-StepResult AnyEntry(Connection& db) {
+EngineResult<bool> AnyEntry(Connection& db) {
   for (std::string_view table : TablesInCopyOrder()) {
-    Statement any = db.Prepare("SELECT 1 FROM " + std::string(table) + " LIMIT 1");
-    if (!any) return StepResult::Failed;
-    if (const StepResult found = StatementUse(any.get()).Step(); found != StepResult::Done) {
-      return found;
-    }
+    Prepared any = db.Prepare("SELECT 1 FROM " + std::string(table) + " LIMIT 1");
+    if (!any.Ok()) return any.Outcome();
+    StatementUse use(any.Value().get());
+    const StepResult found = use.Step();
+    if (found == StepResult::Row) return true;
+    if (found != StepResult::Done) return use.Failure();
   }
-  return StepResult::Done;
+  return false;
 }
 
 WholeStoreTransaction::WholeStoreTransaction(Connection& db, std::string_view begin)
-    : db_(db), open_(RunOnce(db, begin)) {}
+    : db_(db), began_(RunOnce(db, begin)), open_(began_.Ok()) {}
 
 WholeStoreTransaction::~WholeStoreTransaction() {
   if (open_) (void)RunOnce(db_, "ROLLBACK");
 }
 
-bool WholeStoreTransaction::Save() {
-  open_ = !RunOnce(db_, "COMMIT");
-  return !open_;
+EngineStatus WholeStoreTransaction::Save() {
+  EngineStatus saved = RunOnce(db_, "COMMIT");
+  open_ = !saved.Ok();
+  return saved;
 }
 
 }  // namespace kev55

@@ -17,9 +17,8 @@ namespace kev55 {
 // them: each store has its own.
 std::vector<std::string_view> TablesInCopyOrder();
 
-// Row when any of the store's tables holds an entry, Done when none does, Failed when one cannot
-// be read (the connection then says why).
-StepResult AnyEntry(Connection& db);
+// True when any of the store's tables holds an entry, or why one cannot be read.
+EngineResult<bool> AnyEntry(Connection& db);
 
 // A transaction on one connection, rolled back unless it was saved.
 class WholeStoreTransaction {
@@ -29,11 +28,13 @@ class WholeStoreTransaction {
   WholeStoreTransaction(const WholeStoreTransaction&) = delete;
   WholeStoreTransaction& operator=(const WholeStoreTransaction&) = delete;
 
-  bool Began() const { return open_; }
-  bool Save();
+  // Done when it began, else why not.
+  const EngineStatus& Began() const { return began_; }
+  EngineStatus Save();
 
  private:
   Connection& db_;
+  EngineStatus began_;
   bool open_;
 };
 

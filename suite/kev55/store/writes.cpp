@@ -9,10 +9,8 @@
 
 namespace kev55 {
 
-// Called right after the step that failed, under the store's lock, so that the connection's code
-// is that step's own.
-Status SecurityStore::Fail(std::string_view doing) const {
-  return Status::Failed(std::string(doing) + ": " + db_->LastError(), db_->LastFault());
+Status SecurityStore::Fail(std::string_view doing, const EngineStatus& why) {
+  return Status::Failed(std::string(doing) + ": " + why.Error(), FaultOf(why.GetKind()));
 }
 
 // Statements that only the administrator's writes use are prepared when they run, on the caller's
@@ -20,21 +18,21 @@ Status SecurityStore::Fail(std::string_view doing) const {
 Status SecurityStore::Run(std::string_view sql, std::string_view doing,
                           const std::function<void(StatementUse&)>& bind,
                           std::string_view on_duplicate) {
-  Statement statement = db_->Prepare(sql);
-  if (!statement) return Fail(doing);
-  StatementUse use(statement.get());
+  Prepared statement = db_->Prepare(sql);
+  if (!statement.Ok()) return Fail(doing, statement.Outcome());
+  StatementUse use(statement.Value().get());
   bind(use);
   const StepResult result = use.Step();
   if (result == StepResult::Done) return Status::Done();
-  if (db_->LastWasDuplicate() && !on_duplicate.empty())
+  if (use.Failure().GetKind() == EngineFault::Duplicate && !on_duplicate.empty())
     return Status::Failed(std::string(on_duplicate));
-  return Fail(doing);
+  return Fail(doing, use.Failure());
 }
 
 bool SecurityStore::Exists(std::string_view sql, std::string_view key) const {
-  Statement statement = db_->Prepare(sql);
-  if (!statement) return false;
-  StatementUse use(statement.get());
+  Prepared statement = db_->Prepare(sql);
+  if (!statement.Ok()) return false;
+  StatementUse use(statement.Value().get());
   return use.Bind(key).Step() == StepResult::Row;
 }
 
@@ -173,7 +171,7 @@ Status SecurityStore::SetControlRules(std::span<const ControlRuleEntry> rules) {
         }
       }
       if (KeepRule(statements_->set_control_rule.get(), kept) != StepResult::Done) {
-        return Fail("could not set the control rule");
+        return Fail("could not set the control rule", statements_->set_control_rule->Failure());
       }
     }
     return Status::Done();

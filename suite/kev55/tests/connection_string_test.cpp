@@ -29,11 +29,11 @@ class PasswordSpellingTest : public ::testing::TestWithParam<PasswordSpelling> {
 
 TEST_P(PasswordSpellingTest, IsRefusedBeforeConnectingAndShownHidden) {
   const PasswordSpelling& row = GetParam();
-  const ServerReached reached = ReachServer(row.connection_string);
-  EXPECT_EQ(reached.handle, nullptr);
-  EXPECT_EQ(reached.fault, OpenFault::Denied);
-  EXPECT_THAT(reached.why, HasSubstr("holds a password, which belongs in ~/.pgpass"));
-  EXPECT_THAT(reached.why, Not(HasSubstr(kSecret)));
+  const auto reached = ReachServer(row.connection_string);
+  EXPECT_FALSE(reached.Ok());
+  EXPECT_EQ(reached.GetKind(), OpenFault::Denied);
+  EXPECT_THAT(reached.Error(), HasSubstr("holds a password, which belongs in ~/.pgpass"));
+  EXPECT_THAT(reached.Error(), Not(HasSubstr(kSecret)));
   EXPECT_EQ(ConnectionStringShown(row.connection_string), row.shown);
 }
 
@@ -90,11 +90,11 @@ class UnreadableStringTest : public ::testing::TestWithParam<UnreadableString> {
 // A string that libpq cannot read is never shown, since what it holds cannot be told apart.
 TEST_P(UnreadableStringTest, IsRefusedAndShownOnlyAsANote) {
   const UnreadableString& row = GetParam();
-  const ServerReached reached = ReachServer(row.connection_string);
-  EXPECT_EQ(reached.handle, nullptr);
-  EXPECT_EQ(reached.fault, OpenFault::Failed);
-  EXPECT_THAT(reached.why, HasSubstr("its connection string cannot be read"));
-  EXPECT_THAT(reached.why, Not(HasSubstr(kSecret)));
+  const auto reached = ReachServer(row.connection_string);
+  EXPECT_FALSE(reached.Ok());
+  EXPECT_EQ(reached.GetKind(), OpenFault::Failed);
+  EXPECT_THAT(reached.Error(), HasSubstr("its connection string cannot be read"));
+  EXPECT_THAT(reached.Error(), Not(HasSubstr(kSecret)));
   EXPECT_EQ(ConnectionStringShown(row.connection_string), kUnreadable);
 }
 

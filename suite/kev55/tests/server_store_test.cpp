@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/testing/table_rows.h"
 #include "platform/testing/test_server.h"
@@ -18,6 +21,8 @@ namespace kev55 {
 namespace {
 
 using test_support::PrintTo;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -147,18 +152,105 @@ TEST_F(ServerStoreTest, APasswordInAUriIsRefusedAndShownHidden) {
   EXPECT_THAT(ConnectionStringShown(uri), HasSubstr("password=***"));
 }
 
-// An administrator's change of the tables holds them whole; an opening waits a moment for it.
-TEST_F(ServerStoreTest, AStoreWhoseTablesAnotherSessionHoldsIsRefusedAsLocked) {
+struct HeldTable {
+  const char* name;
+  const char* table;
+};
+
+class HeldTableTest : public ServerStoreTest, public ::testing::WithParamInterface<HeldTable> {};
+
+// An administrator's change of the tables holds them whole; an opening waits a moment for it,
+// whether it meets the lock as it reads the format's mark or as it prepares its lookups.
+TEST_P(HeldTableTest, AStoreWhoseTablesAnotherSessionHoldsIsRefusedAsLocked) {
   ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
   {
     testing::OtherProgram holder(*place_);
-    holder.Run("BEGIN; LOCK TABLE store_format IN ACCESS EXCLUSIVE MODE");
+    holder.Run("BEGIN; LOCK TABLE " + std::string(GetParam().table) + " IN ACCESS EXCLUSIVE MODE");
     const OpenedStore opened = place_->Open();
     ASSERT_FALSE(opened.Ok());
     EXPECT_EQ(opened.GetKind(), OpenFault::Locked);
     EXPECT_THAT(opened.Error(), HasSubstr("it is locked by another program"));
+    EXPECT_THAT(opened.Error(), HasSubstr("lock timeout"));
   }
   EXPECT_TRUE(place_->Open().Ok()) << "it opens once the lock is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, HeldTableTest,
+                         ::testing::Values(HeldTable{"TheFormatsMark", "store_format"},
+                                           HeldTable{"TheUsers", "users"}),
+                         test_support::RowName);
+
+// A role that may read every table but the mark of the store's format: the opening is denied
+// access, and says so, rather than taking the schema for another program's.
+TEST_F(ServerStoreTest, AMarkThatMayNotBeReadIsDeniedNotTakenForAnotherProgramsTables) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string schema = place_->SchemaName();
+  const std::string role = schema + "_unmarked";
+  testing::OtherProgram(*place_).Run("CREATE ROLE " + role + "; GRANT USAGE ON SCHEMA " + schema +
+                                     " TO " + role + "; GRANT SELECT ON ALL TABLES IN SCHEMA " +
+                                     schema + " TO " + role +
+                                     "; REVOKE SELECT ON store_format FROM " + role);
+  {
+    const OpenedStore opened = SecurityStore::OpenOnServer(
+        With("options='-c search_path=" + schema + " -c role=" + role + "'"));
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_EQ(opened.GetKind(), OpenFault::Denied);
+    EXPECT_THAT(opened.Error(), HasSubstr("permission denied for table store_format"));
+    EXPECT_THAT(opened.Error(), Not(HasSubstr("it is not a security store")));
+  }
+  testing::OtherProgram(*place_).Run("DROP OWNED BY " + role + "; DROP ROLE " + role);
+}
+
+// A site may give each workstation's role a single connection: the store opens on it, its window
+// openings read lookup by lookup, and its notes say why the readers are missing.
+TEST_F(ServerStoreTest, ReaderConnectionsTheServerRefusesAreNoted) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string schema = place_->SchemaName();
+  const std::string role = schema + "_single";
+  const std::string password = "single-" + std::to_string(::getpid());
+  testing::OtherProgram(*place_).Run(
+      "CREATE ROLE " + role + " LOGIN CONNECTION LIMIT 1 PASSWORD '" + password +
+      "'; GRANT USAGE ON SCHEMA " + schema + " TO " + role +
+      "; GRANT SELECT ON ALL TABLES IN SCHEMA " + schema + " TO " + role);
+  const std::filesystem::path passfile = directory_.Path() / "pgpass";
+  std::ofstream(passfile) << "*:*:*:" << role << ":" << password << "\n";
+  std::filesystem::permissions(
+      passfile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  {
+    OpenedStore opened =
+        SecurityStore::OpenOnServer(With("user=" + role + " passfile=" + passfile.string()));
+    ASSERT_TRUE(opened.Ok()) << opened.Error();
+    SecurityStore& store = *opened.Value();
+    testing::NoteRecorder notes;
+    store.SetNotes(notes.Taker());
+    EXPECT_THAT(notes.Notes(), ElementsAre(AllOf(HasSubstr("reader connections not made (3 of 3)"),
+                                                 HasSubstr("too many connections for role"))));
+    const StoreSnapshot snapshot(store);
+    EXPECT_FALSE(snapshot.HasItsOwnTransaction());
+    EXPECT_EQ(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
+  }
+  testing::OtherProgram(*place_).Run("DROP OWNED BY " + role + "; DROP ROLE " + role);
+}
+
+// The server takes no text that holds a zero byte: a write of one is refused for that, whatever
+// failed on the connection before it.
+TEST_F(ServerStoreTest, ATextWithAZeroByteIsRefusedForItselfNotForTheFailureBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  OpenedStore opened = place_->Open();
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  SecurityStore& store = *opened.Value();
+  ASSERT_EQ(store.AddCompany({"01", "Otra vez", "1", "", ""}).Error(),
+            "the company exists already");
+  const Status refused = store.AddCompany({"03", std::string("Tri\0o", 5), "1", "", ""});
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_EQ(refused.GetKind(), Fault::Refused);
+  EXPECT_THAT(refused.Error(), HasSubstr("could not add the company: "));
+  EXPECT_THAT(refused.Error(), HasSubstr("zero byte"));
+  EXPECT_THAT(refused.Error(), Not(HasSubstr("exists already")));
+  EXPECT_THAT(refused.Error(), Not(HasSubstr("duplicate key")));
+  std::vector<Company> companies;
+  ASSERT_TRUE(store.ListCompanies(companies).Ok());
+  EXPECT_EQ(companies.size(), 2u);
 }
 
 TEST_F(ServerStoreTest, ASchemaThatHoldsTablesIsNotMadeAStore) {

@@ -64,6 +64,8 @@ class StorePlace {
   const std::filesystem::path& File() const { return file_; }
   // The server's connection string with the test's schema; empty for a file.
   std::string ConnectionString() const;
+  // The test's schema on the server; empty for a file.
+  std::string SchemaName() const { return schema_ ? schema_->Name() : std::string(); }
 
  private:
   Engine engine_;

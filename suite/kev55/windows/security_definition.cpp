@@ -141,13 +141,16 @@ struct DefinitionState {
   rt::QueueBinding<TextRow> visibility_binding{visibility_rows};
 };
 
-// Reads what the store holds for the subject; false when it cannot be read.
-bool Load(DefinitionState& state) {
+// Reads what the store holds for the subject; why not, when it cannot be read.
+Status Load(DefinitionState& state) {
   const DefinitionSubject& subject = state.subject;
   std::vector<std::string> groups;
   std::vector<ControlRuleEntry> rules;
-  if (!state.store.Groups(groups).Ok()) return false;
-  if (!state.store.ControlRulesOf(subject.application, subject.procedure, rules).Ok()) return false;
+  if (Status read = state.store.Groups(groups); !read.Ok()) return read;
+  if (Status read = state.store.ControlRulesOf(subject.application, subject.procedure, rules);
+      !read.Ok()) {
+    return read;
+  }
   state.rules_flag = state.store.RulesFlag(subject.application, subject.procedure) == "1" ? 1 : 0;
   for (const std::string& group : groups) {
     GroupRules group_rules{group, std::vector<RuleChoice>(subject.controls.size()), {}};
@@ -170,7 +173,7 @@ bool Load(DefinitionState& state) {
   for (Visibility visibility : {Visibility::Hidden, Visibility::Disabled}) {
     AppendRow(state.visibility_rows, std::string(VisibilityWords(visibility)));
   }
-  return true;
+  return Status::Done();
 }
 
 class DefinitionController final : public classlib::WindowManager {
@@ -352,9 +355,10 @@ struct DefinitionWindowRun {
 
 void RunSecurityDefinition(SecurityStore& store, const DefinitionSubject& subject) {
   const auto run = std::make_unique<DefinitionWindowRun>(store, subject);
-  if (!Load(run->state)) {
-    rt::trace::Write("security definition unreadable", subject.procedure);
-    rt::Message("No se pudo leer la definici\xF3n de seguridad de " + subject.procedure + ".",
+  if (const Status loaded = Load(run->state); !loaded.Ok()) {
+    rt::trace::Write("security definition unreadable", subject.procedure, loaded.Error());
+    rt::Message("No se pudo leer la definici\xF3n de seguridad de " + subject.procedure + ".|" +
+                    loaded.Error(),
                 kCaption, rt::MessageIcon::Exclamation, rt::button::Ok, rt::button::Ok);
     return;
   }
