@@ -10,7 +10,7 @@ packages=(
   libfontconfig-dev libxcb1-dev fonts-liberation fonts-dejavu-core adwaita-icon-theme
   xvfb xauth hyperfine time
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 )
 
 missing=()
