@@ -1,9 +1,9 @@
+#include "suite/kev55/server/schema.h"
+#include "suite/kev55/server/schema_check.h"
 #include "suite/kev55/server/server_connection.h"
 #include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/security_store.h"
-#include "suite/kev55/server/schema.h"
-#include "suite/kev55/server/schema_check.h"
 
 namespace kev55 {
 namespace {

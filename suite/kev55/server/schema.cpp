@@ -64,8 +64,8 @@ std::vector<Column> ServerColumns() {
   std::vector<Column> columns = {{kFormatMark, "application_id", kNumber, false},
                                  {kFormatMark, "version", kNumber, false}};
   for (const schema::Column& column : schema::Columns()) {
-    columns.push_back({column.table, column.name, column.number ? kNumber : kText,
-                       column.nullable});
+    columns.push_back(
+        {column.table, column.name, column.number ? kNumber : kText, column.nullable});
   }
   std::stable_sort(columns.begin(), columns.end(),
                    [](const Column& a, const Column& b) { return a.table < b.table; });

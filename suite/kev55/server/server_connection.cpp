@@ -130,7 +130,7 @@ class ServerStatement final : public PreparedStatement {
   StepResult Run() {
     for (std::size_t i = 0; i < values_.size(); ++i) pointers_[i] = values_[i].c_str();
     result_.reset(Pq().PQexecPrepared(connection_.Handle(), name_.c_str(), ParameterCount(),
-                                 pointers_.data(), nullptr, nullptr, 0));
+                                      pointers_.data(), nullptr, nullptr, 0));
     switch (Pq().PQresultStatus(result_.get())) {
       case PGRES_TUPLES_OK:
         connection_.Ran(result_.get());
@@ -183,7 +183,8 @@ OpenStatus RefusedString(const std::string& connection_string) {
 }  // namespace
 
 std::string ConnectionStringShown(const std::string& connection_string) {
-  if (std::string why; LoadLibpq(why) == nullptr) return "(a connection string that cannot be read)";
+  if (std::string why; LoadLibpq(why) == nullptr)
+    return "(a connection string that cannot be read)";
   char* error = nullptr;
   PQconninfoOption* options = Pq().PQconninfoParse(connection_string.c_str(), &error);
   Pq().PQfreemem(error);

@@ -5,8 +5,8 @@
 
 #include "platform/runtime/result/result.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/store_types.h"
 #include "suite/kev55/server/libpq.h"
+#include "suite/kev55/store/store_types.h"
 
 namespace kev55 {
 

@@ -1,9 +1,9 @@
 #include <map>
 
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/rows.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/statements.h"
 #include "suite/kev55/store/stored_hash.h"
 
@@ -108,13 +108,13 @@ Status SecurityStore::ListProcedures(std::vector<ProcedureEntry>& out) const {
 
 // The hashes are judged here, inside the store, so that none of them leaves it.
 Status SecurityStore::ListHashFindings(std::vector<HashFinding>& out) const {
-  Status status = List("SELECT name, password_hash FROM users ORDER BY name", out,
-                       [](const StatementUse& use) {
-                         std::string hash = use.Text(1);
-                         const HashJudgement judged = JudgeStoredHash(hash);
-                         Wipe(hash);
-                         return HashFinding{use.Text(0), std::string(judged.reason)};
-                       });
+  Status status =
+      List("SELECT name, password_hash FROM users ORDER BY name", out, [](const StatementUse& use) {
+        std::string hash = use.Text(1);
+        const HashJudgement judged = JudgeStoredHash(hash);
+        Wipe(hash);
+        return HashFinding{use.Text(0), std::string(judged.reason)};
+      });
   std::erase_if(out, [](const HashFinding& finding) { return finding.reason.empty(); });
   return status;
 }

@@ -1,12 +1,12 @@
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/lookup_steps.h"
 #include "suite/kev55/store/names.h"
+#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/rows.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/statements.h"
-#include "suite/kev55/store/transaction.h"
 #include "suite/kev55/store/stored_hash.h"
+#include "suite/kev55/store/transaction.h"
 
 namespace kev55 {
 namespace {

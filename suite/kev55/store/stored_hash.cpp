@@ -119,8 +119,9 @@ HashParameters ParametersOf(HashCost cost) {
 HashJudgement JudgeStoredHash(std::string_view hash) {
   const std::optional<HashParameters> parameters = ReadHashParameters(hash);
   if (!parameters) {
-    return {HashStanding::OutOfBounds, "out of bounds: not an Argon2id hash of version 19 in the "
-                                       "form the store writes"};
+    return {HashStanding::OutOfBounds,
+            "out of bounds: not an Argon2id hash of version 19 in the "
+            "form the store writes"};
   }
   if (const std::string_view why = OutOfBounds(*parameters); !why.empty()) {
     return {HashStanding::OutOfBounds, why};
