@@ -14,6 +14,12 @@ StatementUse& StatementUse::Bind(long long number) {
   return *this;
 }
 
+StatementUse& StatementUse::BindBytes(std::string_view bytes) {
+  if (!bind_refused_) bind_refused_ = !statement_->BindBytes(next_parameter_, bytes);
+  ++next_parameter_;
+  return *this;
+}
+
 StepResult StatementUse::Step() {
   if (bind_refused_ || next_parameter_ - 1 != statement_->ParameterCount()) {
     return StepResult::Failed;
