@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "suite/kev55/server/site_tables.h"
 #include "suite/kev55/store/schema.h"
 
 namespace kev55::server_schema {
 namespace {
 
-constexpr std::string_view kFormatMark = "store_format";
 constexpr std::string_view kText = "text";
 constexpr std::string_view kNumber = "bigint";
 constexpr std::string_view kBytes = "bytea";
@@ -26,12 +26,12 @@ std::string_view TypeOf(schema::ColumnKind kind) {
   return kText;
 }
 
-std::string FormatMarkScript() {
+std::string FormatMarkScript(std::int32_t format) {
   return "\nCREATE TABLE " + std::string(kFormatMark) +
          " (\n  application_id bigint NOT NULL,\n  version        bigint NOT NULL\n);\n"
          "INSERT INTO " +
          std::string(kFormatMark) + " (application_id, version) VALUES (" +
-         std::to_string(schema::kApplicationId) + ", " + std::to_string(schema::kVersion) + ");\n";
+         std::to_string(schema::kApplicationId) + ", " + std::to_string(format) + ");\n";
 }
 
 // One line of the file's script as the server writes it: a text compared byte for byte
@@ -64,6 +64,8 @@ std::string ServerLine(std::string_view line) {
   return server + std::string(rest);
 }
 
+}  // namespace
+
 std::string ServerScript(std::string_view script) {
   std::string server;
   while (!script.empty()) {
@@ -75,10 +77,17 @@ std::string ServerScript(std::string_view script) {
   return server;
 }
 
-std::vector<Column> ServerColumns() {
+namespace {
+
+std::vector<Column> ServerColumns(std::int32_t format) {
   std::vector<Column> columns = {{kFormatMark, "application_id", kNumber, false},
                                  {kFormatMark, "version", kNumber, false}};
-  for (const schema::Column& column : schema::Columns()) {
+  std::vector<schema::Column> file_columns = schema::ColumnsOf(schema::TablesOfFormat(format));
+  if (format >= site_tables::kSinceFormat) {
+    const std::vector<schema::Column> own = schema::ColumnsOf(site_tables::kCreateTables);
+    file_columns.insert(file_columns.end(), own.begin(), own.end());
+  }
+  for (const schema::Column& column : file_columns) {
     columns.push_back({column.table, column.name, TypeOf(column.kind), column.nullable});
   }
   std::stable_sort(columns.begin(), columns.end(),
@@ -88,6 +97,8 @@ std::vector<Column> ServerColumns() {
 
 std::vector<std::string_view> ServerTables() {
   std::vector<std::string_view> tables(schema::Tables().begin(), schema::Tables().end());
+  const std::vector<std::string_view> own = schema::TablesOf(site_tables::kCreateTables);
+  tables.insert(tables.end(), own.begin(), own.end());
   tables.push_back(kFormatMark);
   std::sort(tables.begin(), tables.end());
   return tables;
@@ -95,15 +106,16 @@ std::vector<std::string_view> ServerTables() {
 
 }  // namespace
 
-const std::string& CreateTablesScript() {
-  static const std::string script = FormatMarkScript() + ServerScript(schema::kCreateTables);
-  return script;
+std::string FirstFormatScript() {
+  return FormatMarkScript(kFirstFormat) + ServerScript(schema::TablesOfFormat(kFirstFormat));
 }
 
 std::span<const Column> Columns() {
-  static const std::vector<Column> columns = ServerColumns();
+  static const std::vector<Column> columns = ServerColumns(schema::kVersion);
   return columns;
 }
+
+std::vector<Column> ColumnsOfFormat(std::int32_t format) { return ServerColumns(format); }
 
 std::span<const std::string_view> Tables() {
   static const std::vector<std::string_view> tables = ServerTables();
