@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-// The floors that the runtime's thread benchmarks are measured against: what the C and C++ libraries
-// do for the same work without the runtime.
+// The floors that the runtime's thread benchmarks are measured against: what the C and C++
+// libraries do for the same work without the runtime.
 
 namespace bench {
 
@@ -35,8 +35,9 @@ class BareAnswerer {
   std::thread thread_;
 };
 
-// Seconds from just before pthread_create, with a stack of stack_bytes, until the new thread's first
-// instruction, waited for awake; the thread is joined afterwards, outside that time. nullopt when no thread was made.
+// Seconds from just before pthread_create, with a stack of stack_bytes, until the new thread's
+// first instruction, waited for awake; the thread is joined afterwards, outside that time. nullopt
+// when no thread was made.
 std::optional<double> BareThreadStartSeconds(std::size_t stack_bytes);
 
 }  // namespace bench

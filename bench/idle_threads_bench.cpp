@@ -1,8 +1,8 @@
 // Memory of many idle module windows, each on a started thread: one with the 25000 bytes of stack
 // that a module procedure asks for, one with the 8 MiB that glibc gives a thread by default. Each
-// figure comes from a fresh run of idle_threads_probe, so the order of the benchmarks does not matter.
-// Each is paired with the probe's bare floor, in a fresh process of its own too: as many plain threads
-// with the same stack, each waiting on a condition variable.
+// figure comes from a fresh run of idle_threads_probe, so the order of the benchmarks does not
+// matter. Each is paired with the probe's bare floor, in a fresh process of its own too: as many
+// plain threads with the same stack, each waiting on a condition variable.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,9 +27,11 @@ struct ProbeFigures {
 
 std::optional<ProbeFigures> Parse(const std::string& line) {
   ProbeFigures figures;
-  if (std::sscanf(line.c_str(), "threads=%ld resident_added=%lld virtual_added=%lld accessible_added=%lld stack_given=%llu",
-                  &figures.threads, &figures.resident_added, &figures.virtual_added, &figures.accessible_added,
-                  &figures.stack_given) != 5) {
+  if (std::sscanf(line.c_str(),
+                  "threads=%ld resident_added=%lld virtual_added=%lld accessible_added=%lld "
+                  "stack_given=%llu",
+                  &figures.threads, &figures.resident_added, &figures.virtual_added,
+                  &figures.accessible_added, &figures.stack_given) != 5) {
     return std::nullopt;
   }
   return figures;
@@ -66,7 +68,8 @@ void BM_IdleThreadsMemory(benchmark::State& state) {
   state.counters["accessible_per_thread"] = per_thread(figures->accessible_added);
   state.counters["stack_given"] = static_cast<double>(figures->stack_given);
   state.counters["bare_rss_per_thread"] = per_thread(bare->resident_added);
-  state.counters["rss_ratio"] = static_cast<double>(figures->resident_added) / static_cast<double>(bare->resident_added);
+  state.counters["rss_ratio"] =
+      static_cast<double>(figures->resident_added) / static_cast<double>(bare->resident_added);
 }
 
 BENCHMARK(BM_IdleThreadsMemory)

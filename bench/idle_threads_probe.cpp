@@ -1,8 +1,9 @@
-// Starts a number of module windows, each on its own thread with the stack asked for, and once every
-// one of them waits on its queue prints how much resident and virtual memory the process gained.
-// It runs as a process of its own so that nothing an earlier run left behind (glibc's cache of ended
-// thread stacks, the malloc arenas of earlier threads) hides part of the cost. With "bare" first, the
-// threads are plain pthreads with the same stack that wait on a condition variable: the floor.
+// Starts a number of module windows, each on its own thread with the stack asked for, and once
+// every one of them waits on its queue prints how much resident and virtual memory the process
+// gained. It runs as a process of its own so that nothing an earlier run left behind (glibc's cache
+// of ended thread stacks, the malloc arenas of earlier threads) hides part of the cost. With "bare"
+// first, the threads are plain pthreads with the same stack that wait on a condition variable: the
+// floor.
 //
 //   idle_threads_probe [bare] <stack_bytes> <threads>
 //   -> threads=<started> resident_added=<bytes> virtual_added=<bytes> accessible_added=<bytes>
@@ -48,17 +49,19 @@ int Report(long threads, long started, const std::optional<ProcessMemory>& befor
     return 1;
   }
   if (started < threads) {
-    std::fprintf(stderr, "idle_threads_probe: only %ld of %ld threads could be started\n", started, threads);
+    std::fprintf(stderr, "idle_threads_probe: only %ld of %ld threads could be started\n", started,
+                 threads);
     return 1;
   }
   const auto added = [](std::size_t now, std::size_t then) {
     return static_cast<long long>(now) - static_cast<long long>(then);
   };
-  std::printf("threads=%ld resident_added=%lld virtual_added=%lld accessible_added=%lld stack_given=%zu\n",
-              started, added(after->resident_bytes, before->resident_bytes),
-              added(after->virtual_bytes, before->virtual_bytes),
-              added(after->accessible_bytes, before->accessible_bytes),
-              rt::StackSizeFor(static_cast<std::size_t>(stack_bytes)));
+  std::printf(
+      "threads=%ld resident_added=%lld virtual_added=%lld accessible_added=%lld stack_given=%zu\n",
+      started, added(after->resident_bytes, before->resident_bytes),
+      added(after->virtual_bytes, before->virtual_bytes),
+      added(after->accessible_bytes, before->accessible_bytes),
+      rt::StackSizeFor(static_cast<std::size_t>(stack_bytes)));
   return 0;
 }
 
@@ -113,7 +116,8 @@ int Probe(long stack_bytes, long threads) {
   frame.Open();
   const auto before = ReadProcessMemory();
   long started = 0;
-  while (started < threads && rt::Start("Bench:Idle", IdleModule, static_cast<std::size_t>(stack_bytes)) != 0) {
+  while (started < threads &&
+         rt::Start("Bench:Idle", IdleModule, static_cast<std::size_t>(stack_bytes)) != 0) {
     ++started;
   }
   long waiting = 0;
@@ -133,7 +137,9 @@ int main(int argc, char** argv) {
   long threads = 0;
   if (argc != counts + 2 || !bench::ParseCount(argv[counts], stack_bytes) ||
       !bench::ParseCount(argv[counts + 1], threads)) {
-    std::fprintf(stderr, "usage: idle_threads_probe [bare] <stack_bytes> <threads>  (both positive numbers)\n");
+    std::fprintf(
+        stderr,
+        "usage: idle_threads_probe [bare] <stack_bytes> <threads>  (both positive numbers)\n");
     return 2;
   }
   return bare ? bench::ProbeBare(stack_bytes, threads) : bench::Probe(stack_bytes, threads);

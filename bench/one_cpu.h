@@ -2,9 +2,10 @@
 
 #include <sched.h>
 
-// Keeps the calling thread on one CPU for as long as it lives, and every thread it starts meanwhile,
-// since a new thread inherits its creator's CPU set. Both sides of a cross-thread exchange then share
-// that CPU, so the exchange costs its switches between threads, not the wake-up of an idle CPU.
+// Keeps the calling thread on one CPU for as long as it lives, and every thread it starts
+// meanwhile, since a new thread inherits its creator's CPU set. Both sides of a cross-thread
+// exchange then share that CPU, so the exchange costs its switches between threads, not the wake-up
+// of an idle CPU.
 
 namespace bench {
 

@@ -7,7 +7,8 @@ namespace bench {
 void OpeningClock::Publish(rt::SnapshotPtr snapshot) {
   if (rt::ThisThread() != 1) {
     Clock::rep none = 0;
-    opened_.compare_exchange_strong(none, Clock::now().time_since_epoch().count(), std::memory_order_acq_rel);
+    opened_.compare_exchange_strong(none, Clock::now().time_since_epoch().count(),
+                                    std::memory_order_acq_rel);
   }
   shown_.Publish(std::move(snapshot));
 }

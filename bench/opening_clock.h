@@ -19,11 +19,15 @@ class OpeningClock final : public rt::Display {
   // Forgets the last opening noted, so that the next publication of a started thread is noted.
   void Arm() { opened_.store(0, std::memory_order_release); }
   // The time of the first publication since Arm; the epoch when there was none.
-  Clock::time_point Opened() const { return Clock::time_point(Clock::duration(opened_.load(std::memory_order_acquire))); }
+  Clock::time_point Opened() const {
+    return Clock::time_point(Clock::duration(opened_.load(std::memory_order_acquire)));
+  }
 
   void Publish(rt::SnapshotPtr snapshot) override;
   void Closed(rt::WindowId window) override { shown_.Closed(window); }
-  unsigned AskMessage(const rt::MessageRequest& request) override { return shown_.AskMessage(request); }
+  unsigned AskMessage(const rt::MessageRequest& request) override {
+    return shown_.AskMessage(request);
+  }
   void PerformStandardAction(rt::WindowId frame, rt::StandardAction action) override {
     shown_.PerformStandardAction(frame, action);
   }

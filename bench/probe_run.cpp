@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace bench {
 
-std::optional<ProbeOutput> RunBesideThisProgram(const std::string& name, const std::vector<std::string>& arguments) {
+std::optional<ProbeOutput> RunBesideThisProgram(const std::string& name,
+                                                const std::vector<std::string>& arguments) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return std::nullopt;

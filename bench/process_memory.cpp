@@ -20,7 +20,8 @@ std::optional<std::size_t> AccessibleBytes() {
     std::size_t end = 0;
     char dash = 0;
     std::string permissions;
-    if (!(fields >> std::hex >> start >> dash >> end >> permissions) || dash != '-' || permissions.size() < 3) {
+    if (!(fields >> std::hex >> start >> dash >> end >> permissions) || dash != '-' ||
+        permissions.size() < 3) {
       return std::nullopt;
     }
     if (permissions.compare(0, 3, "---") != 0) total += end - start;

@@ -1,5 +1,6 @@
-// One cross-thread round trip: thread 1 posts a user event to a module window on a thread of its own,
-// that window's loop answers with a notification, and thread 1 takes it from its frame's queue.
+// One cross-thread round trip: thread 1 posts a user event to a module window on a thread of its
+// own, that window's loop answers with a notification, and thread 1 takes it from its frame's
+// queue.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,7 +39,8 @@ void BM_PostThenNotifyRoundTrip(benchmark::State& state, Redisplay redisplay) {
   rt::Session session(rt::RuntimeOptions{&display, true});
   rt::Window frame(FrameDefinition(), "Bench:Frame");
   frame.Open();
-  const rt::ThreadNumber answerer = rt::Start("Bench:Answerer", [redisplay] { Answerer(redisplay); }, 25000);
+  const rt::ThreadNumber answerer = rt::Start(
+      "Bench:Answerer", [redisplay] { Answerer(redisplay); }, 25000);
   if (answerer == 0) {
     state.SkipWithError("no thread could be started for the answering window");
     return;
@@ -51,7 +53,8 @@ void BM_PostThenNotifyRoundTrip(benchmark::State& state, Redisplay redisplay) {
     }
     ++asked;
     const auto answer = WaitForNotification(frame, redisplay);
-    if (!answer || answer->code != kAnswer || answer->thread != answerer || answer->parameter != asked) {
+    if (!answer || answer->code != kAnswer || answer->thread != answerer ||
+        answer->parameter != asked) {
       state.SkipWithError("the answer is not the one asked for");
       break;
     }
@@ -63,8 +66,8 @@ double SecondsSince(std::chrono::steady_clock::time_point begin) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-// The bare round trip with both threads on one CPU, against a mutex-and-condition-variable round trip
-// between two threads on that same CPU, one of each in every iteration.
+// The bare round trip with both threads on one CPU, against a mutex-and-condition-variable round
+// trip between two threads on that same CPU, one of each in every iteration.
 void BM_RoundTripOnOneCpuAgainstBare(benchmark::State& state) {
   const OneCpu pinned;
   if (!pinned.Pinned()) {
@@ -75,7 +78,8 @@ void BM_RoundTripOnOneCpuAgainstBare(benchmark::State& state) {
   rt::Session session(rt::RuntimeOptions{&display, true});
   rt::Window frame(FrameDefinition(), "Bench:Frame");
   frame.Open();
-  const rt::ThreadNumber answerer = rt::Start("Bench:Answerer", [] { Answerer(Redisplay::No); }, 25000);
+  const rt::ThreadNumber answerer = rt::Start(
+      "Bench:Answerer", [] { Answerer(Redisplay::No); }, 25000);
   BareAnswerer bare;
   PairedSamples samples(state.max_iterations);
   long asked = 0;

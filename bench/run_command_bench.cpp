@@ -1,8 +1,8 @@
 // How long a sibling program's start holds the calling thread: rt::RunCommand, as the tree window
 // runs a sibling, against a bare posix_spawn of the same program, one of each in every iteration.
-// The program is the argv_recorder stand-in, which ends at once; its directory is put first on PATH,
-// where RunCommand looks for it, and the bare spawn is given the path RunCommand finds. As in the
-// program, the starts come from a thread of a runtime session.
+// The program is the argv_recorder stand-in, which ends at once; its directory is put first on
+// PATH, where RunCommand looks for it, and the bare spawn is given the path RunCommand finds. As in
+// the program, the starts come from a thread of a runtime session.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
-// Starting a procedure that returns at once. The runtime joins ended threads at the next Start, so in
-// a steady run every iteration pays for one thread's creation, run, end and join.
+// Starting a procedure that returns at once. The runtime joins ended threads at the next Start, so
+// in a steady run every iteration pays for one thread's creation, run, end and join.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,8 +65,16 @@ void BM_StartCallOnly(benchmark::State& state) {
 constexpr long kModuleStack = 25000;
 constexpr long kDefaultStack = 8 * 1024 * 1024;
 
-BENCHMARK(BM_StartUntilProcedureNotifies)->ArgName("stack_bytes")->Arg(kModuleStack)->Arg(kDefaultStack)->UseRealTime();
-BENCHMARK(BM_StartCallOnly)->ArgName("stack_bytes")->Arg(kModuleStack)->Arg(kDefaultStack)->UseManualTime();
+BENCHMARK(BM_StartUntilProcedureNotifies)
+    ->ArgName("stack_bytes")
+    ->Arg(kModuleStack)
+    ->Arg(kDefaultStack)
+    ->UseRealTime();
+BENCHMARK(BM_StartCallOnly)
+    ->ArgName("stack_bytes")
+    ->Arg(kModuleStack)
+    ->Arg(kDefaultStack)
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace bench

@@ -21,8 +21,16 @@ rt::WindowDefinition ModuleDefinition() {
   window.caption = "Module";
   window.size = {160, 60};
   window.controls = {
-      {.field = 1, .name = "?Caller", .kind = rt::ControlKind::Prompt, .at = {4, 4}, .text = "Started by"},
-      {.field = 2, .name = "?Close", .kind = rt::ControlKind::Button, .at = {4, 40, 50, 14}, .text = "&Close"},
+      {.field = 1,
+       .name = "?Caller",
+       .kind = rt::ControlKind::Prompt,
+       .at = {4, 4},
+       .text = "Started by"},
+      {.field = 2,
+       .name = "?Close",
+       .kind = rt::ControlKind::Button,
+       .at = {4, 40, 50, 14},
+       .text = "&Close"},
   };
   return window;
 }

@@ -30,7 +30,8 @@ struct Notified {
 
 // Takes events from the window's queue until a notify event brings a notification; nullopt once the
 // window's thread is told to close first.
-std::optional<Notified> WaitForNotification(rt::Window& window, Redisplay redisplay = Redisplay::No);
+std::optional<Notified> WaitForNotification(rt::Window& window,
+                                            Redisplay redisplay = Redisplay::No);
 
 // True for the events that end a window's loop.
 bool EndsTheLoop(const rt::Event& event);

@@ -35,9 +35,12 @@ struct NarrowHeader {
 
 inline constexpr std::string_view kStoreReachedFrom[] = {"suite/kev55/", "suite/admin/",
                                                          "suite/qx55/qx55.cpp"};
-inline constexpr std::string_view kConnectionReachedFrom[] = {
-    "suite/kev55/engine/", "suite/kev55/store/", "suite/kev55/file/", "suite/kev55/server/",
-    "suite/kev55/kev55_library.cpp", "suite/admin/"};
+inline constexpr std::string_view kConnectionReachedFrom[] = {"suite/kev55/engine/",
+                                                              "suite/kev55/store/",
+                                                              "suite/kev55/file/",
+                                                              "suite/kev55/server/",
+                                                              "suite/kev55/kev55_library.cpp",
+                                                              "suite/admin/"};
 
 inline constexpr NarrowHeader kNarrowHeaders[] = {
     {"suite/kev55/store/security_store.h", kStoreReachedFrom},

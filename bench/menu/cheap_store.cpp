@@ -16,13 +16,14 @@
 namespace {
 
 constexpr const char* kEveryProcedure[] = {
-    "Tobri:Frame",   "Tobri:TreeApp", "KEV045",       "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",
-    "Jorva:BrwARH",  "Adm070",        "Adm010",       "RESKO:NOMINA",             "Navro:TreeApp",
-    "Bosam:TreeApp", "Feni:TreeApp",  "Gortm:TreeApp", "Pilk:SlcEMP",             "AYUDASDELSISTEMA",
-    "Wem:BrwTHY",    "Wem:TreeAyuda",
+    "Tobri:Frame",   "Tobri:TreeApp", "KEV045",           "ADMINISTRACION DE NOMINA",
+    "Jorva:BrwVSV",  "Jorva:BrwARH",  "Adm070",           "Adm010",
+    "RESKO:NOMINA",  "Navro:TreeApp", "Bosam:TreeApp",    "Feni:TreeApp",
+    "Gortm:TreeApp", "Pilk:SlcEMP",   "AYUDASDELSISTEMA", "Wem:BrwTHY",
+    "Wem:TreeAyuda",
 };
-constexpr std::string_view kAdministration[] = {"KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",
-                                                "Jorva:BrwARH", "Adm070", "Adm010"};
+constexpr std::string_view kAdministration[] = {
+    "KEV045", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV", "Jorva:BrwARH", "Adm070", "Adm010"};
 
 bool IsAdministration(std::string_view procedure) {
   for (std::string_view name : kAdministration) {
@@ -38,17 +39,21 @@ bool Done(const kev55::Status& status) {
 
 bool Fill(kev55::SecurityStore& store) {
   bool done = Done(store.AddApplication({"NOMINA", "1.0 Demo"})) &&
-              Done(store.AddCompany({"01", "Vestana Demo S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}));
-  for (const auto& [name, group] : {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {
+              Done(store.AddCompany(
+                  {"01", "Vestana Demo S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}));
+  for (const auto& [name, group] :
+       {std::pair{"admin", "ADM"}, {"clerk", "USR"}, {"guest", "INV"}}) {
     kev55::NewUser user;
     user.name = name;
     user.group = group;
-    done = done && Done(store.AddUser(user, name, kev55::HashCost::TestOnly)) && Done(store.AllowCompany(name, "01"));
+    done = done && Done(store.AddUser(user, name, kev55::HashCost::TestOnly)) &&
+           Done(store.AllowCompany(name, "01"));
   }
   for (const char* procedure : kEveryProcedure) {
     done = done && Done(store.SetGrant("admin", "NOMINA", procedure, {1, 1, 1, 1})) &&
            Done(store.SetGrant("guest", "NOMINA", procedure, {0, 0, 0, 0}));
-    if (!IsAdministration(procedure)) done = done && Done(store.SetGrant("clerk", "NOMINA", procedure, {1, 1, 1, 1}));
+    if (!IsAdministration(procedure))
+      done = done && Done(store.SetGrant("clerk", "NOMINA", procedure, {1, 1, 1, 1}));
   }
   return done && Done(store.SetRulesFlag("NOMINA", "Tobri:TreeApp", "1"));
 }

@@ -34,7 +34,13 @@ void BM_VerifyInteractiveHash(benchmark::State& state) {
 }
 void BM_VerifyTestOnlyHash(benchmark::State& state) { Verify(state, kev55::HashCost::TestOnly); }
 
-BENCHMARK(BM_VerifyInteractiveHash)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VerifyTestOnlyHash)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VerifyInteractiveHash)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VerifyTestOnlyHash)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -21,11 +21,21 @@ class FirstPaintTree final : public QTreeWidget {
 constexpr struct {
   const char* text;
   int level;
-} kRows[] = {{"Administracion", 1}, {"Instalacion de Archivos", 2}, {"Companias de Acceso", 2},
-             {"Nomina", 1},         {"Empleados", 2},               {"Altas", 3},
-             {"Bajas", 3},          {"Pagos", 2},                   {"Prestamos", 2},
-             {"Solicitudes", 3},    {"Abonos", 3},                  {"Reportes", 1},
-             {"Mensuales", 2},      {"Anuales", 2},                 {"Ayuda", 1}};
+} kRows[] = {{"Administracion", 1},
+             {"Instalacion de Archivos", 2},
+             {"Companias de Acceso", 2},
+             {"Nomina", 1},
+             {"Empleados", 2},
+             {"Altas", 3},
+             {"Bajas", 3},
+             {"Pagos", 2},
+             {"Prestamos", 2},
+             {"Solicitudes", 3},
+             {"Abonos", 3},
+             {"Reportes", 1},
+             {"Mensuales", 2},
+             {"Anuales", 2},
+             {"Ayuda", 1}};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// The windows of bare_first_paint.cpp through the runtime and the Qt display: thread 1 opens the frame,
-// the child window runs on a thread of its own with its 15 rows bound to a tree list, and the program
-// closes once the list has first been painted.
+// The windows of bare_first_paint.cpp through the runtime and the Qt display: thread 1 opens the
+// frame, the child window runs on a thread of its own with its 15 rows bound to a tree list, and
+// the program closes once the list has first been painted.
 #include <string>
 
 #include "platform/qt/qt_host.h"
@@ -32,11 +32,21 @@ void SetField(Row& row, int field_index, long value) {
 constexpr struct {
   const char* text;
   long level;
-} kRows[] = {{"Administracion", 1}, {"Instalacion de Archivos", 2}, {"Companias de Acceso", 2},
-             {"Nomina", 1},         {"Empleados", 2},               {"Altas", 3},
-             {"Bajas", 3},          {"Pagos", 2},                   {"Prestamos", 2},
-             {"Solicitudes", 3},    {"Abonos", 3},                  {"Reportes", 1},
-             {"Mensuales", 2},      {"Anuales", 2},                 {"Ayuda", 1}};
+} kRows[] = {{"Administracion", 1},
+             {"Instalacion de Archivos", 2},
+             {"Companias de Acceso", 2},
+             {"Nomina", 1},
+             {"Empleados", 2},
+             {"Altas", 3},
+             {"Bajas", 3},
+             {"Pagos", 2},
+             {"Prestamos", 2},
+             {"Solicitudes", 3},
+             {"Abonos", 3},
+             {"Reportes", 1},
+             {"Mensuales", 2},
+             {"Anuales", 2},
+             {"Ayuda", 1}};
 
 void RunLoop(rt::Window& window) {
   for (;;) {
@@ -53,7 +63,10 @@ void Child() {
   definition.kind = rt::WindowKind::MdiChild;
   definition.size = {211, 250};
   definition.font = {"MS Sans Serif", 8, 400};
-  definition.controls = {{.field = 1, .name = "?Tree", .kind = rt::ControlKind::List, .at = {4, 4, 203, 242},
+  definition.controls = {{.field = 1,
+                          .name = "?Tree",
+                          .kind = rt::ControlKind::List,
+                          .at = {4, 4, 203, 242},
                           .format = "88L(2)*ITQ'Nombre del Procedimiento'"}};
   rt::Queue<Row> rows;
   for (const auto& row : kRows) {
@@ -85,5 +98,6 @@ int Frame() {
 int main(int argc, char** argv) {
   qtdisplay::HostOptions options;
   options.close_after_first_list_paint = true;
-  return rt::Main(argc, argv, [](int, char**) { return Frame(); }, qtdisplay::HostFactory(options));
+  return rt::Main(
+      argc, argv, [](int, char**) { return Frame(); }, qtdisplay::HostFactory(options));
 }

@@ -16,9 +16,14 @@ namespace {
 using tobri::kTreeProcedure;
 // As the store names them when an administrator grants them.
 constexpr std::string_view kGrantedProcedures[] = {
-    "Tobri:TreeApp", "ADMINISTRACION DE NOMINA", "Jorva:BrwVSV",  "Jorva:BrwARH",  "Adm070",
-    "Adm010",        "RESKO:NOMINA",             "Navro:TreeApp", "Bosam:TreeApp", "Feni:TreeApp",
-    "Gortm:TreeApp", "Pilk:SlcEMP",              "AYUDASDELSISTEMA", "Wem:BrwTHY", "Wem:TreeAyuda",
+    "Tobri:TreeApp",    "ADMINISTRACION DE NOMINA",
+    "Jorva:BrwVSV",     "Jorva:BrwARH",
+    "Adm070",           "Adm010",
+    "RESKO:NOMINA",     "Navro:TreeApp",
+    "Bosam:TreeApp",    "Feni:TreeApp",
+    "Gortm:TreeApp",    "Pilk:SlcEMP",
+    "AYUDASDELSISTEMA", "Wem:BrwTHY",
+    "Wem:TreeAyuda",
 };
 
 std::string FillStore(kev55::SecurityStore& store) {
@@ -29,7 +34,8 @@ std::string FillStore(kev55::SecurityStore& store) {
   admin.group = "ADM";
   for (const kev55::Status& status : {
            store.AddApplication({application, "1.0 Bench"}),
-           store.AddCompany({"01", "Vestana Bench S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}),
+           store.AddCompany(
+               {"01", "Vestana Bench S.A.", "900123456-7", "C:\\NOMINA", "C:\\NOMINA\\DLL"}),
            store.AddUser(admin, user, kev55::HashCost::TestOnly),
            store.AllowCompany(user, "01"),
            store.SetRulesFlag(application, kTreeProcedure, "1"),

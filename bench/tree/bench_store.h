@@ -15,9 +15,20 @@ namespace bench::tree {
 // The procedure names for which the option catalogue asks O_VERIFI, as it passes them: upper-cased,
 // in the order of its rows, without the separator.
 inline constexpr std::array<std::string_view, 14> kCatalogueProcedures = {
-    "ADMINISTRACION DE NOMINA", "JORVA:BRWVSV",  "JORVA:BRWARH",  "ADM070",        "ADM010",
-    "RESKO:NOMINA",             "NAVRO:TREEAPP", "BOSAM:TREEAPP", "FENI:TREEAPP",  "GORTM:TREEAPP",
-    "PILK:SLCEMP",              "AYUDASDELSISTEMA", "WEM:BRWTHY", "WEM:TREEAYUDA",
+    "ADMINISTRACION DE NOMINA",
+    "JORVA:BRWVSV",
+    "JORVA:BRWARH",
+    "ADM070",
+    "ADM010",
+    "RESKO:NOMINA",
+    "NAVRO:TREEAPP",
+    "BOSAM:TREEAPP",
+    "FENI:TREEAPP",
+    "GORTM:TREEAPP",
+    "PILK:SLCEMP",
+    "AYUDASDELSISTEMA",
+    "WEM:BRWTHY",
+    "WEM:TREEAYUDA",
 };
 
 inline constexpr std::string_view kUser = "admin";

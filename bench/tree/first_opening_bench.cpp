@@ -68,7 +68,10 @@ void BM_FirstTreeOpeningAgainstGoal(benchmark::State& state) {
   state.counters["unprepared_p50_us"] = QuantileMicroseconds(unprepared_first, 0.5);
 }
 
-BENCHMARK(BM_FirstTreeOpeningAgainstGoal)->Iterations(41)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstTreeOpeningAgainstGoal)
+    ->Iterations(41)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench::tree

@@ -19,7 +19,9 @@ void ErrorClass::Init(ErrorStatusClass& main_thread_status) {
   main_thread_ = ThisThreadSerial();
 }
 
-void ErrorClass::SetProcedureName(std::string_view name) { StatusOfThisThread().PushProcedureName(name); }
+void ErrorClass::SetProcedureName(std::string_view name) {
+  StatusOfThisThread().PushProcedureName(name);
+}
 
 void ErrorClass::SetProcedureName() { StatusOfThisThread().PopProcedureName(); }
 

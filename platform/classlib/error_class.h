@@ -12,9 +12,10 @@ namespace classlib {
 // that threads never share state here and may call at the same time without a lock.
 class ErrorClass {
  public:
-  // Binds the calling thread, the program's main thread, to `main_thread_status`, which must outlive
-  // every later call on that thread; every other thread uses ErrorStatusClass::ForThisThread().
-  // Call it before other threads use this object (starting them orders the write before their reads).
+  // Binds the calling thread, the program's main thread, to `main_thread_status`, which must
+  // outlive every later call on that thread; every other thread uses
+  // ErrorStatusClass::ForThisThread(). Call it before other threads use this object (starting them
+  // orders the write before their reads).
   void Init(ErrorStatusClass& main_thread_status);
 
   void SetProcedureName(std::string_view name);

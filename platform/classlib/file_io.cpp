@@ -48,7 +48,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 // process's umask then applies to a new file as it would to any other.
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
   static std::atomic<unsigned> counter{0};
-  const std::string prefix = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+  const std::string prefix =
+      "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = target.parent_path() / (prefix + std::to_string(counter.fetch_add(1)) + ".tmp");
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -102,7 +103,8 @@ rt::Status WriteFileAtomically(const std::filesystem::path& path, std::string_vi
     ::unlink(temporary.c_str());
     return rt::Status::Failed(what + Reason(error));
   };
-  if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0) return fail("cannot set its permissions: ", errno);
+  if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
+    return fail("cannot set its permissions: ", errno);
   if (!WriteAll(file.Get(), bytes)) return fail("cannot write: ", errno);
   if (::fsync(file.Get()) != 0) return fail("cannot write: ", errno);
   if (file.Close() != 0) return fail("cannot write: ", errno);

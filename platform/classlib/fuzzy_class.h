@@ -22,7 +22,8 @@ namespace classlib {
 //     Windows-1252 alike;
 //   kWordsOnly (2), off at first: only the query as a whole word (or as words) of the text counts,
 //     so the last two bands score 0.
-// Other option numbers are kept, and read back by Option, but change nothing. Any thread may call it.
+// Other option numbers are kept, and read back by Option, but change nothing. Any thread may call
+// it.
 class FuzzyClass {
  public:
   static constexpr int kIgnoreCase = 1;

@@ -38,7 +38,8 @@ void INIClass::Init(std::string_view file_name, int first_option, int second_opt
   if (read.Ok()) document_ = IniDocument::Parse(read.Value());
 }
 
-std::string INIClass::Fetch(std::string_view section, std::string_view key, std::string_view default_value) const {
+std::string INIClass::Fetch(std::string_view section, std::string_view key,
+                            std::string_view default_value) const {
   section = IniDocument::TrimBlanks(section);
   key = IniDocument::TrimBlanks(key);
   std::lock_guard lock(mutex_);
@@ -54,7 +55,8 @@ long INIClass::FetchLong(std::string_view section, std::string_view key, long de
   if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
   long value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return default_value;
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    return default_value;
   return value;
 }
 
@@ -75,7 +77,8 @@ rt::Status INIClass::Update(std::string_view section, std::string_view key,
   key = IniDocument::TrimBlanks(key);
   value = IniDocument::TrimBlanks(value);
   std::lock_guard lock(mutex_);
-  if (const std::string problem = IniDocument::EntryProblem(section, key, value); !problem.empty()) {
+  if (const std::string problem = IniDocument::EntryProblem(section, key, value);
+      !problem.empty()) {
     return rt::Status::Failed("cannot set [" + std::string(section) + "] " + std::string(key) +
                               ": " + problem);
   }

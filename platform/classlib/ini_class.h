@@ -34,7 +34,8 @@ class INIClass {
   // The key's value (empty when the key is there with no value), or `default_value` when there is
   // no such key. Sections and keys compare without regard to ASCII case; the bytes are returned
   // as written, Windows-1252.
-  std::string Fetch(std::string_view section, std::string_view key, std::string_view default_value = "") const;
+  std::string Fetch(std::string_view section, std::string_view key,
+                    std::string_view default_value = "") const;
   // The value as a decimal number, optionally signed, or `default_value` when there is no such key
   // or its value is not wholly a number that fits.
   long FetchLong(std::string_view section, std::string_view key, long default_value = 0) const;

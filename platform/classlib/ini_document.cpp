@@ -87,7 +87,8 @@ IniDocument::Kind IniDocument::Classify(Line& line, std::string_view& name) {
   return Kind::Entry;
 }
 
-std::optional<std::string_view> IniDocument::Find(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> IniDocument::Find(std::string_view section,
+                                                  std::string_view key) const {
   const auto found = entries_.find(EntryId(TrimBlanks(section), TrimBlanks(key)));
   if (found == entries_.end()) return std::nullopt;
   const Line& line = lines_[found->second];
@@ -99,7 +100,8 @@ std::string IniDocument::Render(const std::vector<IniEntry>& entries) const {
   std::unordered_map<std::size_t, std::vector<const IniEntry*>> inserts;
   std::vector<std::pair<std::string, std::vector<const IniEntry*>>> new_sections;
   for (const IniEntry& entry : entries) {
-    if (const auto line = entries_.find(EntryId(entry.section, entry.key)); line != entries_.end()) {
+    if (const auto line = entries_.find(EntryId(entry.section, entry.key));
+        line != entries_.end()) {
       rewrites[line->second] = &entry;
       continue;
     }
@@ -128,13 +130,15 @@ std::string IniDocument::Render(const std::vector<IniEntry>& entries) const {
       out.push_back({line.text, line.ending});
     }
     if (const auto added = inserts.find(i); added != inserts.end()) {
-      for (const IniEntry* entry : added->second) out.push_back({entry->key + '=' + entry->value, ending_});
+      for (const IniEntry* entry : added->second)
+        out.push_back({entry->key + '=' + entry->value, ending_});
     }
   }
   for (const auto& [folded, section_entries] : new_sections) {
     if (!out.empty() && !TrimBlanks(out.back().text).empty()) out.push_back({"", ending_});
     out.push_back({'[' + section_entries.front()->section + ']', ending_});
-    for (const IniEntry* entry : section_entries) out.push_back({entry->key + '=' + entry->value, ending_});
+    for (const IniEntry* entry : section_entries)
+      out.push_back({entry->key + '=' + entry->value, ending_});
   }
 
   std::string text;
@@ -146,8 +150,11 @@ std::string IniDocument::Render(const std::vector<IniEntry>& entries) const {
   return text;
 }
 
-std::string IniDocument::EntryProblem(std::string_view section, std::string_view key, std::string_view value) {
-  const auto has_break = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+std::string IniDocument::EntryProblem(std::string_view section, std::string_view key,
+                                      std::string_view value) {
+  const auto has_break = [](std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+  };
   if (section.empty()) return "the section name is empty";
   if (has_break(section)) return "the section name holds a line break";
   if (section.find(']') != std::string_view::npos) return "the section name holds ']'";

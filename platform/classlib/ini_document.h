@@ -30,15 +30,16 @@ class IniDocument {
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
   // The text of the file with `entries` set. The entry that Find would see is rewritten in place,
-  // keeping its key's spelling and the blanks around '='; a new key goes after the last entry of its
-  // section; a new section is added at the end, after a blank line. New lines take the file's own
-  // line ending. Each entry must be valid for the file (see EntryProblem), and no two may name the
-  // same key of the same section.
+  // keeping its key's spelling and the blanks around '='; a new key goes after the last entry of
+  // its section; a new section is added at the end, after a blank line. New lines take the file's
+  // own line ending. Each entry must be valid for the file (see EntryProblem), and no two may name
+  // the same key of the same section.
   std::string Render(const std::vector<IniEntry>& entries) const;
 
   // Why this entry could not be written so that it reads back as given; empty when it can.
   // The names and the value are taken already trimmed.
-  static std::string EntryProblem(std::string_view section, std::string_view key, std::string_view value);
+  static std::string EntryProblem(std::string_view section, std::string_view key,
+                                  std::string_view value);
 
   // Folds ASCII letters only: the names in this file are compared that way.
   static std::string FoldCase(std::string_view text);
@@ -51,8 +52,9 @@ class IniDocument {
   struct Line {
     std::string text;    // without its line ending
     std::string ending;  // "\n", "\r\n", or empty for a last line that has none
-    std::size_t value_begin = 0;  // for an entry: the value's first byte, the blanks after '=' skipped
-    std::size_t value_end = 0;    // for an entry: the end of the value, trailing blanks excluded
+    std::size_t value_begin =
+        0;  // for an entry: the value's first byte, the blanks after '=' skipped
+    std::size_t value_end = 0;  // for an entry: the end of the value, trailing blanks excluded
   };
 
   static std::string EntryId(std::string_view section, std::string_view key);

@@ -4,8 +4,8 @@
 
 namespace classlib {
 
-// Routes the frame's toolbar buttons to the window they act on. The windows of this program define no
-// toolbar buttons, so the toolbar takes part in every event and claims none of them.
+// Routes the frame's toolbar buttons to the window they act on. The windows of this program define
+// no toolbar buttons, so the toolbar takes part in every event and claims none of them.
 class ToolbarClass final : public WindowComponent {
  public:
   void Opened(rt::Window& window) override;

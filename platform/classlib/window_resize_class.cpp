@@ -6,7 +6,8 @@
 
 namespace classlib {
 
-void WindowResizeClass::Init(std::uint8_t, std::uint8_t keep_minimum_size, std::uint8_t keep_maximum_size) {
+void WindowResizeClass::Init(std::uint8_t, std::uint8_t keep_minimum_size,
+                             std::uint8_t keep_maximum_size) {
   keep_minimum_ = keep_minimum_size != 0;
   keep_maximum_ = keep_maximum_size != 0;
 }

@@ -9,8 +9,8 @@
 namespace classlib {
 
 // Keeps a window's controls in place as the user resizes it, and the window within the bounds its
-// initialisation asks for. Strategy 0 leaves the controls where they are: the window's own controller
-// then moves what it wants moved.
+// initialisation asks for. Strategy 0 leaves the controls where they are: the window's own
+// controller then moves what it wants moved.
 class WindowResizeClass : public WindowComponent {
  public:
   // Not virtual: a derived resizer adds its own initialisation beside it.

@@ -42,7 +42,8 @@ class FrameController final : public classlib::WindowManager {
     int code = 0;
     rt::ThreadNumber from = 0;
     long parameter = 0;
-    if (CurrentEvent().code == rt::event::Notify && rt::Notification(code, from, parameter) && code == 2) {
+    if (CurrentEvent().code == rt::event::Notify && rt::Notification(code, from, parameter) &&
+        code == 2) {
       GetWindow().SetStatusText(0, "Ventana oculta: elija Archivo, Otra ventana");
       rt::Post(kShowAgain, 0, from);
     }
@@ -73,7 +74,8 @@ class WindowController final : public classlib::WindowManager {
                     "Demo", rt::MessageIcon::Information, rt::button::Ok, rt::button::Ok);
         break;
       case kExpandAll:
-        for (std::size_t i = 1; i <= rows_.Count(); ++i) rows_.Row(i).level = std::labs(rows_.Row(i).level);
+        for (std::size_t i = 1; i <= rows_.Count(); ++i)
+          rows_.Row(i).level = std::labs(rows_.Row(i).level);
         break;
       case kHide:
         window.HideWindow(true);
@@ -90,7 +92,8 @@ class WindowController final : public classlib::WindowManager {
 
   Level TakeNewSelection() override {
     const Level level = WindowManager::TakeNewSelection();
-    if (CurrentEvent().field == kTree && rows_.Fetch(static_cast<std::size_t>(GetWindow().Selected(kTree)))) {
+    if (CurrentEvent().field == kTree &&
+        rows_.Fetch(static_cast<std::size_t>(GetWindow().Selected(kTree)))) {
       find_.Set(rows_.Buffer().text.Trimmed());
     }
     return level;
@@ -102,7 +105,8 @@ class WindowController final : public classlib::WindowManager {
     if (event.code == kShowAgain) GetWindow().HideWindow(false);
     if (event.code == rt::event::AlertKey && event.key_code == rt::key::AltF12) {
       rt::Message("Alt+F12 lleg\xF3 al hilo " + std::to_string(rt::ThisThread()), "Demo",
-                  rt::MessageIcon::Question, rt::button::Yes | rt::button::Cancel, rt::button::Cancel);
+                  rt::MessageIcon::Question, rt::button::Yes | rt::button::Cancel,
+                  rt::button::Cancel);
     }
     return level;
   }
@@ -136,7 +140,10 @@ void Window() {
   AddRow(rows, "Companias de Acceso", 2);
   AddRow(rows, "Vestana", -1);
   AddRow(rows, "Prestamos", 2);
-  AddRow(rows, "Campa\xF1" "as de Salud", 2);
+  AddRow(rows,
+         "Campa\xF1"
+         "as de Salud",
+         2);
   AddRow(rows, "Ayuda", 1);
   rt::QueueBinding<DemoRow> binding(rows);
   rt::Window window(DemoChild(), std::string(kWindowProcedure));

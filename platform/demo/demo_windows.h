@@ -10,14 +10,30 @@
 namespace demo {
 
 enum MenuField {
-  kFileMenu = -1, kOpenAnother = -2, kPrintSetup = -3, kExit = -4,
-  kEditMenu = -5, kCut = -6, kCopy = -7, kPaste = -8,
-  kWindowMenu = -9, kTile = -10, kCascade = -11,
-  kHelpMenu = -12, kHelpOnHelp = -13,
+  kFileMenu = -1,
+  kOpenAnother = -2,
+  kPrintSetup = -3,
+  kExit = -4,
+  kEditMenu = -5,
+  kCut = -6,
+  kCopy = -7,
+  kPaste = -8,
+  kWindowMenu = -9,
+  kTile = -10,
+  kCascade = -11,
+  kHelpMenu = -12,
+  kHelpOnHelp = -13,
 };
 
 enum Field {
-  kSay = 1, kExpandAll = 2, kTree = 3, kSheet = 4, kTab = 5, kOptions = 6, kExact = 7, kFind = 8,
+  kSay = 1,
+  kExpandAll = 2,
+  kTree = 3,
+  kSheet = 4,
+  kTab = 5,
+  kOptions = 6,
+  kExact = 7,
+  kFind = 8,
   kHide = 9,
 };
 

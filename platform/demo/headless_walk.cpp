@@ -17,7 +17,8 @@ void DescribeTree(std::ostream& out, const rt::ControlSnapshot& tree) {
   for (const auto& row : tree.rows) {
     if (!row.visible) continue;
     out << "    " << std::string(2 * static_cast<std::size_t>(std::labs(row.level)), ' ')
-        << (row.has_children ? (row.level < 0 ? "[+] " : "[-] ") : "    ") << Shown(row.text) << "\n";
+        << (row.has_children ? (row.level < 0 ? "[+] " : "[-] ") : "    ") << Shown(row.text)
+        << "\n";
   }
 }
 
@@ -60,8 +61,8 @@ int WalkHeadless(std::ostream& out) {
       << Shown(program.Snapshot(*child)->Control(kFind)->text) << "\"\n";
 
   program.Check(*child, kExact, true);
-  out << "checked \"Exactamente\": " << (program.Snapshot(*child)->Control(kExact)->checked ? "on" : "off")
-      << "\n";
+  out << "checked \"Exactamente\": "
+      << (program.Snapshot(*child)->Control(kExact)->checked ? "on" : "off") << "\n";
 
   program.Press(*child, kSay);
   program.PressKey(*child, rt::key::AltF12);

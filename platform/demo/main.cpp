@@ -43,7 +43,8 @@ Choice Parse(int argc, char** argv) {
     } else if (option == "--vnc") {
       choice.vnc_port = kDefaultVncPort;
       if (i + 1 < argc && IsNumber(argv[i + 1])) choice.vnc_port = std::atoi(argv[++i]);
-      if (choice.vnc_port < 1 || choice.vnc_port > 65535) choice.error = "--vnc takes a port from 1 to 65535";
+      if (choice.vnc_port < 1 || choice.vnc_port > 65535)
+        choice.error = "--vnc takes a port from 1 to 65535";
     } else if (option == "--screenshot") {
       if (i + 1 >= argc) {
         choice.error = "--screenshot needs the name of the PNG file to write";
@@ -62,7 +63,8 @@ Choice Parse(int argc, char** argv) {
 void Usage(std::ostream& out) {
   out << "usage: tobri-demo [--headless | --vnc [PORT] | --screenshot FILE.png]\n"
          "  (no option)          shows the demo windows on the desktop\n"
-         "  --headless           walks through the demo on the headless display and says what it saw\n"
+         "  --headless           walks through the demo on the headless display and says what it "
+         "saw\n"
          "  --vnc [PORT]         shows the demo through Qt's VNC platform on PORT (default 5900)\n"
          "  --screenshot FILE    opens the windows, writes them to FILE as a PNG and ends\n";
 }
@@ -89,8 +91,8 @@ int RunDemo(int argc, char** argv) {
     return demo::WalkHeadless(std::cout);
   }
   if (choice.vnc_port != 0) {
-    // Qt's VNC platform takes no address to listen on (only size, depth, port and mmsize) and asks no
-    // password; on its own it would serve every network interface.
+    // Qt's VNC platform takes no address to listen on (only size, depth, port and mmsize) and asks
+    // no password; on its own it would serve every network interface.
     qtdisplay::KeepServersOnLoopback();
     const std::string platform = "vnc:size=1024x768:port=" + std::to_string(choice.vnc_port);
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
@@ -104,7 +106,8 @@ int RunDemo(int argc, char** argv) {
     NoDesktop(std::cout);
     return 0;
   }
-  return rt::Main(argc, argv, [](int, char**) { return demo::Frame(); }, qtdisplay::HostFactory(choice.host));
+  return rt::Main(
+      argc, argv, [](int, char**) { return demo::Frame(); }, qtdisplay::HostFactory(choice.host));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ bool AltAlone::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress) alone_ = false;
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_) return false;
+  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_)
+    return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->isAutoRepeat()) return false;
   if (type == QEvent::KeyPress) {

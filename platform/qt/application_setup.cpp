@@ -23,7 +23,8 @@ void SpeakSpanish(QApplication& application) {
   auto* translator = new QTranslator(&application);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   if (!translator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-    std::fprintf(stderr, "Qt's Spanish translations are not installed in %s: its dialogs stay in English\n",
+    std::fprintf(stderr,
+                 "Qt's Spanish translations are not installed in %s: its dialogs stay in English\n",
                  qPrintable(folder));
     delete translator;
     return;
@@ -32,7 +33,8 @@ void SpeakSpanish(QApplication& application) {
 }
 
 void UseTheWindowsFace() {
-  QApplication::setFont(FontFor(rt::FontDefinition{kWindowsFace, 0, QFont::Normal}, QApplication::font()));
+  QApplication::setFont(
+      FontFor(rt::FontDefinition{kWindowsFace, 0, QFont::Normal}, QApplication::font()));
 }
 
 void SetUpApplication(QApplication& application) {

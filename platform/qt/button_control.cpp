@@ -8,8 +8,9 @@ namespace qtdisplay {
 ButtonControl::ButtonControl(int field, Sender send, Images& images, QWidget* parent)
     : QPushButton(parent), images_(images) {
   setAutoDefault(false);
-  connect(this, &QPushButton::clicked, this,
-          [field, send = std::move(send)] { send(MakeInput(rt::InputKind::ButtonPressed, field)); });
+  connect(this, &QPushButton::clicked, this, [field, send = std::move(send)] {
+    send(MakeInput(rt::InputKind::ButtonPressed, field));
+  });
 }
 
 void ButtonControl::ShowState(const rt::ControlSnapshot& control) {

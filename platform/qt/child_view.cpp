@@ -14,15 +14,14 @@ ChildView::ChildView(const rt::WindowSnapshot& first, Images& images, Hooks hook
     : hooks_(std::move(hooks)), frame_(frame), images_(images) {
   const rt::InputMessage close = MakeInput(rt::InputKind::CloseAsked, 0);
   ShellHooks shell_hooks{[send = hooks_.send, close] { send(close); }, hooks_.activated};
-  FormWidget::Hooks form_hooks{
-      hooks_.send,
-      [send = hooks_.send](rt::Size size) {
-        rt::InputMessage input = MakeInput(rt::InputKind::Resized, 0);
-        input.width = size.width;
-        input.height = size.height;
-        send(std::move(input));
-      },
-      hooks_.painted, hooks_.list_painted};
+  FormWidget::Hooks form_hooks{hooks_.send,
+                               [send = hooks_.send](rt::Size size) {
+                                 rt::InputMessage input = MakeInput(rt::InputKind::Resized, 0);
+                                 input.width = size.width;
+                                 input.height = size.height;
+                                 send(std::move(input));
+                               },
+                               hooks_.painted, hooks_.list_painted};
   form_ = new FormWidget(images, std::move(form_hooks));
   if (first.kind == rt::WindowKind::MdiChild && frame != nullptr) {
     auto* sub = new MdiShell(std::move(shell_hooks));

@@ -14,8 +14,8 @@ namespace qtdisplay {
 class FrameView;
 class Images;
 
-// A window other than the frame: an MDI child in the frame's area, a modal dialog over the frame, or,
-// when there is no frame, a window of its own. Its form holds the controls.
+// A window other than the frame: an MDI child in the frame's area, a modal dialog over the frame,
+// or, when there is no frame, a window of its own. Its form holds the controls.
 class ChildView {
  public:
   struct Hooks {

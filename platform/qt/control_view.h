@@ -20,8 +20,8 @@ inline rt::InputMessage MakeInput(rt::InputKind kind, int field, int row = 0) {
   return input;
 }
 
-// One control of a window on screen. The form places every control, enables and hides it and gives it
-// its font, colours, tips and accessible texts; the control itself shows what only its kind has.
+// One control of a window on screen. The form places every control, enables and hides it and gives
+// it its font, colours, tips and accessible texts; the control itself shows what only its kind has.
 class ControlView {
  public:
   virtual ~ControlView() = default;

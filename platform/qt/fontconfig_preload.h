@@ -5,8 +5,8 @@
 namespace qtdisplay {
 
 // Fontconfig's first load, its configuration files and the list of installed fonts, is most of what
-// the first font a program uses costs. Started on a thread of its own as the display starts, it runs
-// beside Qt's own start-up; Qt's font database then finds fontconfig loaded.
+// the first font a program uses costs. Started on a thread of its own as the display starts, it
+// runs beside Qt's own start-up; Qt's font database then finds fontconfig loaded.
 class FontconfigPreload {
  public:
   FontconfigPreload();

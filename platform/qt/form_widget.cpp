@@ -47,7 +47,10 @@ void ShowColours(QWidget& widget, const QPalette& form, const rt::ControlSnapsho
 }  // namespace
 
 FormWidget::FormWidget(Images& images, Hooks hooks, QWidget* parent)
-    : QWidget(parent), images_(images), hooks_(std::move(hooks)), units_(DialogUnits::Unmeasured()) {}
+    : QWidget(parent),
+      images_(images),
+      hooks_(std::move(hooks)),
+      units_(DialogUnits::Unmeasured()) {}
 
 ControlView* FormWidget::Make(const rt::ControlSnapshot& control) {
   const int field = control.field;
@@ -84,7 +87,8 @@ bool FormWidget::Show(const rt::SnapshotPtr& shown) {
   if (snapshot.background != background_) {
     background_ = snapshot.background;
     QPalette palette = QApplication::palette(this);
-    if (const auto colour = ColourFrom(snapshot.background)) palette.setColor(QPalette::Window, *colour);
+    if (const auto colour = ColourFrom(snapshot.background))
+      palette.setColor(QPalette::Window, *colour);
     setPalette(palette);
     setAutoFillBackground(true);
     looks_.clear();
@@ -110,7 +114,8 @@ bool FormWidget::Show(const rt::SnapshotPtr& shown) {
     if (auto* sheet = dynamic_cast<SheetControl*>(&view)) sheet->ShowTabs(tabs[control.field]);
     view.ShowState(control);
     // A preferred size lays the control's text out: only a default width or height asks for it.
-    const bool sized = control.at.width != rt::kDefaultSize && control.at.height != rt::kDefaultSize;
+    const bool sized =
+        control.at.width != rt::kDefaultSize && control.at.height != rt::kDefaultSize;
     widget.setGeometry(units_.Pixels(control.at, sized ? QSize() : widget.sizeHint()));
   }
 

@@ -10,11 +10,11 @@
 
 namespace qtdisplay {
 
-// The frame's menu bar: the menus and entries of the definition with their "&" mnemonics, separators
-// and status-bar texts. The entries are made once; each snapshot gives their texts and says which are
-// hidden or disabled. Choosing an entry sends its field to the window. A frame without menus gets no
-// menu bar. F10, or Alt pressed alone, drops the first menu down with its first entry highlighted,
-// as on the desktop the suite comes from.
+// The frame's menu bar: the menus and entries of the definition with their "&" mnemonics,
+// separators and status-bar texts. The entries are made once; each snapshot gives their texts and
+// says which are hidden or disabled. Choosing an entry sends its field to the window. A frame
+// without menus gets no menu bar. F10, or Alt pressed alone, drops the first menu down with its
+// first entry highlighted, as on the desktop the suite comes from.
 class FrameMenus {
  public:
   FrameMenus(QMainWindow& frame, Sender send);

@@ -26,8 +26,8 @@ int LittleEndian16(const QByteArray& bytes, int at) {
 }  // namespace
 
 std::optional<QPoint> CursorHotSpot(const QByteArray& file) {
-  // A 6-byte header (reserved 0, type 2 for cursors, image count) and 16-byte directory entries whose
-  // bytes 4 to 7 hold the hot spot where an icon file keeps its planes and bit count.
+  // A 6-byte header (reserved 0, type 2 for cursors, image count) and 16-byte directory entries
+  // whose bytes 4 to 7 hold the hot spot where an icon file keeps its planes and bit count.
   constexpr int kHeader = 6;
   constexpr int kEntry = 16;
   if (file.size() < kHeader + kEntry) return std::nullopt;
@@ -135,16 +135,18 @@ QIcon Images::Icon(std::string_view name) {
 
 QIcon Images::ApplicationIcon() {
   if (application_icon_.isNull()) {
-    // A desktop without an icon theme of its own (a bare X server, VNC, offscreen) finds the icon in
-    // the theme the system installs, in the system's icon folders.
+    // A desktop without an icon theme of its own (a bare X server, VNC, offscreen) finds the icon
+    // in the theme the system installs, in the system's icon folders.
     QStringList folders = QIcon::themeSearchPaths();
-    for (const QString& folder : QStandardPaths::locateAll(
-             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory)) {
       if (!folders.contains(folder)) folders.append(folder);
     }
     QIcon::setThemeSearchPaths(folders);
     const QString theme = QIcon::themeName();
-    if (theme.isEmpty() || theme == QStringLiteral("hicolor")) QIcon::setThemeName(QStringLiteral("Adwaita"));
+    if (theme.isEmpty() || theme == QStringLiteral("hicolor"))
+      QIcon::setThemeName(QStringLiteral("Adwaita"));
     application_icon_ = QIcon::fromTheme(QStringLiteral("application-x-executable"));
   }
   return application_icon_;

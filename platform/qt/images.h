@@ -16,7 +16,8 @@
 
 namespace qtdisplay {
 
-// Images named by window definitions (icons, wallpapers, cursors) live in Qt's resource system under
+// Images named by window definitions (icons, wallpapers, cursors) live in Qt's resource system
+// under
 // ":/images/", so a program finds them whatever folder it runs from. A program brings its own by
 // compiling a resource file whose prefix is "/images" into itself; names match without regard to
 // case, as the definitions were written for a file system that ignores it. A missing image, or one
@@ -41,8 +42,8 @@ class Images {
   // A cursor file keeps its hot spot; other images point with their top-left corner.
   std::optional<QCursor> Cursor(std::string_view name);
   // Decodes every image the program carries on threads of their own, so that the first windows find
-  // them ready; an image asked for sooner waits until it is decoded, not for all of them. Called once
-  // the application object exists, as decoding may load Qt's image plugins.
+  // them ready; an image asked for sooner waits until it is decoded, not for all of them. Called
+  // once the application object exists, as decoding may load Qt's image plugins.
   void DecodeAllInBackground();
   // A transparent icon, for a window that has none.
   const QIcon& Blank();
@@ -56,8 +57,8 @@ class Images {
   static QImage Decode(QByteArray file);
   // Null, and traced, when the data is no image or there is no memory to decode it.
   static QImage DecodeOrNothing(const QByteArray& file, std::string_view name);
-  // Both keyed by the name in lower case, as names match without regard to case. Pixmaps are made on
-  // the Qt thread only, from the images.
+  // Both keyed by the name in lower case, as names match without regard to case. Pixmaps are made
+  // on the Qt thread only, from the images.
   std::map<QString, std::shared_future<QImage>> images_;
   std::map<QString, QPixmap> pixmaps_;
   std::vector<std::thread> decoders_;

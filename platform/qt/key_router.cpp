@@ -9,12 +9,14 @@
 
 namespace qtdisplay {
 
-KeyRouter::KeyRouter(Alerted alerted, SendKey send) : alerted_(std::move(alerted)), send_(std::move(send)) {
+KeyRouter::KeyRouter(Alerted alerted, SendKey send)
+    : alerted_(std::move(alerted)), send_(std::move(send)) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
 KeyRouter::~KeyRouter() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,8 @@ void KeepServersOnLoopback() { loopback_only.store(true, std::memory_order_relea
 
 }  // namespace qtdisplay
 
-// The C library's bind(), seen by every library of the process once the executable exports this one.
+// The C library's bind(), seen by every library of the process once the executable exports this
+// one.
 extern "C" int bind(int socket, const sockaddr* address, socklen_t length) {
   static const auto next = reinterpret_cast<qtdisplay::BindFunction>(dlsym(RTLD_NEXT, "bind"));
   if (next == nullptr) return -1;

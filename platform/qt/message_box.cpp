@@ -21,11 +21,16 @@ constexpr std::array<std::pair<unsigned, QMessageBox::StandardButton>, 7> kButto
 
 QMessageBox::Icon IconOf(rt::MessageIcon icon) {
   switch (icon) {
-    case rt::MessageIcon::Information: return QMessageBox::Information;
-    case rt::MessageIcon::Question: return QMessageBox::Question;
-    case rt::MessageIcon::Exclamation: return QMessageBox::Warning;
-    case rt::MessageIcon::Hand: return QMessageBox::Critical;
-    case rt::MessageIcon::None: break;
+    case rt::MessageIcon::Information:
+      return QMessageBox::Information;
+    case rt::MessageIcon::Question:
+      return QMessageBox::Question;
+    case rt::MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case rt::MessageIcon::Hand:
+      return QMessageBox::Critical;
+    case rt::MessageIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }

@@ -12,8 +12,8 @@ namespace qtdisplay {
 class QtDisplay;
 
 // Runtime thread 1 on an OS thread of its own, since Qt keeps the process's first one: it makes the
-// runtime session on the Qt display, runs the program entry in it, and when the entry has returned and
-// the session has closed every other thread, tells the Screen that the program has ended.
+// runtime session on the Qt display, runs the program entry in it, and when the entry has returned
+// and the session has closed every other thread, tells the Screen that the program has ended.
 class ProgramThread {
  public:
   // `idle`, when given, counts the runtime's busy threads; it must outlive this object.

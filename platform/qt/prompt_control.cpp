@@ -4,6 +4,8 @@
 
 namespace qtdisplay {
 
-void PromptControl::ShowState(const rt::ControlSnapshot& control) { setText(FromCp1252(control.text)); }
+void PromptControl::ShowState(const rt::ControlSnapshot& control) {
+  setText(FromCp1252(control.text));
+}
 
 }  // namespace qtdisplay

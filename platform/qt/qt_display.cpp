@@ -58,7 +58,8 @@ void QtDisplay::Post(Task task) {
 void QtDisplay::ScheduleFlushLocked() {
   if (state_ != State::Attached || flush_posted_ || tasks_.empty()) return;
   flush_posted_ = true;
-  QMetaObject::invokeMethod(bridge_.get(), [this] { Flush(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      bridge_.get(), [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 void QtDisplay::Flush() {

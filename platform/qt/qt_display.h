@@ -15,11 +15,11 @@ namespace qtdisplay {
 
 class Screen;
 
-// The runtime's side of the Qt display. Window threads call it; it never touches a widget itself but
-// queues each call as a task for the Qt thread, where the Screen draws. Several snapshots of one
-// window queued at once are drawn once, the latest. Tasks queued before the Screen exists wait for
-// it; a message box whose task never runs is answered as a person closing it would, so that no window
-// thread waits for a display that has gone.
+// The runtime's side of the Qt display. Window threads call it; it never touches a widget itself
+// but queues each call as a task for the Qt thread, where the Screen draws. Several snapshots of
+// one window queued at once are drawn once, the latest. Tasks queued before the Screen exists wait
+// for it; a message box whose task never runs is answered as a person closing it would, so that no
+// window thread waits for a display that has gone.
 class QtDisplay final : public rt::Display {
  public:
   using Task = std::function<void(Screen&)>;

@@ -40,12 +40,13 @@ bool Set(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// Qt ends the process when it cannot reach the X server it is sent to, and by then the program would
-// have begun. So a local X display (":N") is tried first: no server listening means the runtime does
-// not start, and the program ends with 0 before anything runs.
+// Qt ends the process when it cannot reach the X server it is sent to, and by then the program
+// would have begun. So a local X display (":N") is tried first: no server listening means the
+// runtime does not start, and the program ends with 0 before anything runs.
 bool LocalXServerAnswers() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0) return true;
+  if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0)
+    return true;
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] != ':') return true;
   const std::string number(display + 1, std::strcspn(display + 1, "."));
@@ -54,7 +55,8 @@ bool LocalXServerAnswers() {
   std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", number.c_str());
   const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket_descriptor < 0) return true;
-  const bool answers = connect(socket_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const bool answers =
+      connect(socket_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   close(socket_descriptor);
   if (!answers) std::fprintf(stderr, "no X server answers on display %s\n", display);
   return answers;
@@ -66,8 +68,8 @@ class Closer {
   Closer(const HostOptions& options, Screen& screen, QtDisplay& display, rt::IdleTracker& idle)
       : options_(options), screen_(screen), display_(display), idle_(idle) {
     if (options_.close_after_first_list_paint) {
-      // As a bare Qt program quits from its first paint: the display leaves at once and the program's
-      // threads finish closing while Qt tears down; Run still waits for thread 1.
+      // As a bare Qt program quits from its first paint: the display leaves at once and the
+      // program's threads finish closing while Qt tears down; Run still waits for thread 1.
       screen_.OnPainted([this](rt::WindowId, Screen::Painted part) {
         if (part != Screen::Painted::List || closing_) return;
         CloseProgram();
@@ -108,7 +110,8 @@ class Closer {
     closing_ = true;
     const std::vector<rt::WindowId> windows =
         screen_.FrameId() != 0 ? std::vector<rt::WindowId>{screen_.FrameId()} : screen_.Windows();
-    for (const rt::WindowId window : windows) display_.Send(window, MakeInput(rt::InputKind::CloseAsked, 0));
+    for (const rt::WindowId window : windows)
+      display_.Send(window, MakeInput(rt::InputKind::CloseAsked, 0));
   }
 
   const HostOptions& options_;
@@ -144,7 +147,8 @@ class QtHost final : public rt::DisplayHost {
   // Qt takes only the program's name: it would otherwise rewrite the argument list that thread 1
   // reads at the same time, and take arguments that look like its own options.
   QtHost(int&, char** argv, HostOptions options)
-      : name_(argv != nullptr && argv[0] != nullptr ? argv[0] : "tobri"), options_(std::move(options)) {
+      : name_(argv != nullptr && argv[0] != nullptr ? argv[0] : "tobri"),
+        options_(std::move(options)) {
     qt_argv_[0] = name_.data();
   }
 
@@ -165,13 +169,13 @@ class QtHost final : public rt::DisplayHost {
             return display.Send(window, std::move(input));
           },
           WindowManagerRuns());
-      // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses, since
-      // only the program closes its windows.
+      // Not quit(): Qt 6 first asks every window to close, and a window of the program refuses,
+      // since only the program closes its windows.
       screen.OnProgramEnded([] { QCoreApplication::exit(0); });
       WarmUp(screen, fontconfig, display);
       Closer closer(options_, screen, display, idle);
-      // Qt is up; the program's threads are most likely still opening their first windows. Waiting a
-      // moment for them brings the frame up together with its windows instead of empty first.
+      // Qt is up; the program's threads are most likely still opening their first windows. Waiting
+      // a moment for them brings the frame up together with its windows instead of empty first.
       idle.WaitIdle(kFirstWindows);
       // A login that took longer (a costly password hash) publishes the frame first and its
       // windows a moment later.
@@ -200,13 +204,16 @@ bool SharedDesktop() {
   if (rt::HeadlessDisplayAsked()) return false;
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform != nullptr && *platform != '\0') {
-    const bool shared = std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
+    const bool shared =
+        std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
     if (!shared) return false;
   }
   return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
 
-std::unique_ptr<rt::DisplayHost> MakeHost(int& argc, char** argv) { return HostFactory({})(argc, argv); }
+std::unique_ptr<rt::DisplayHost> MakeHost(int& argc, char** argv) {
+  return HostFactory({})(argc, argv);
+}
 
 rt::DisplayHostFactory HostFactory(HostOptions options) {
   return [options](int& argc, char** argv) -> std::unique_ptr<rt::DisplayHost> {

@@ -5,8 +5,8 @@
 
 #include "platform/runtime/core/program_main.h"
 
-// The Qt display for rt::Main. This header names no Qt type, so a program reaches the display without
-// including Qt.
+// The Qt display for rt::Main. This header names no Qt type, so a program reaches the display
+// without including Qt.
 
 namespace qtdisplay {
 
@@ -19,8 +19,8 @@ struct HostOptions {
   bool close_after_first_list_paint = false;
 };
 
-// True when Qt has a display to show windows on: a desktop session (DISPLAY or WAYLAND_DISPLAY) or a
-// platform chosen with QT_QPA_PLATFORM.
+// True when Qt has a display to show windows on: a desktop session (DISPLAY or WAYLAND_DISPLAY) or
+// a platform chosen with QT_QPA_PLATFORM.
 bool HasDesktop();
 
 // True on a desktop whose windows other programs share, an X or Wayland session, as against a

@@ -34,7 +34,8 @@ Screen::Screen(Send send, bool window_manager)
   InstallAccessibleFactory();
   keys_ = std::make_unique<KeyRouter>([this](rt::WindowId window) { return AlertedKeys(window); },
                                       [this](rt::WindowId window, int code) {
-                                        rt::InputMessage input = MakeInput(rt::InputKind::KeyPressed, 0);
+                                        rt::InputMessage input =
+                                            MakeInput(rt::InputKind::KeyPressed, 0);
                                         input.key = code;
                                         send_(window, std::move(input));
                                       });
@@ -63,10 +64,11 @@ void Screen::ShowFrame(const rt::WindowSnapshot& snapshot) {
   const rt::WindowId id = snapshot.id;
   if (!frame_) {
     frame_id_ = id;
-    FrameView::Hooks hooks{
-        [this, id](rt::InputMessage input) { send_(id, std::move(input)); },
-        [this](QMdiSubWindow* child) { NoteActive(child != nullptr ? WindowOf(child) : frame_id_); },
-        [this, id] { NotePainted(id, Painted::Frame); }};
+    FrameView::Hooks hooks{[this, id](rt::InputMessage input) { send_(id, std::move(input)); },
+                           [this](QMdiSubWindow* child) {
+                             NoteActive(child != nullptr ? WindowOf(child) : frame_id_);
+                           },
+                           [this, id] { NotePainted(id, Painted::Frame); }};
     frame_ = new FrameView(id, images_, std::move(hooks), window_manager_);
   }
   frame_->Show(snapshot);
@@ -78,7 +80,8 @@ void Screen::ShowChild(const rt::SnapshotPtr& snapshot) {
   auto it = children_.find(id);
   if (it == children_.end()) {
     ChildView::Hooks hooks{[this, id](rt::InputMessage input) { send_(id, std::move(input)); },
-                           [this, id] { NoteActive(id); }, [this, id] { NotePainted(id, Painted::Form); },
+                           [this, id] { NoteActive(id); },
+                           [this, id] { NotePainted(id, Painted::Form); },
                            [this, id] { NotePainted(id, Painted::List); }};
     auto child = std::make_unique<ChildView>(*snapshot, images_, std::move(hooks), frame_.data());
     it = children_.emplace(id, std::move(child)).first;

@@ -21,8 +21,8 @@ class ChildView;
 class FrameView;
 class KeyRouter;
 
-// The Qt thread's side of the display: the windows on screen, drawn from their snapshots, and what a
-// person does with them, sent back as input. Only the Qt thread uses it.
+// The Qt thread's side of the display: the windows on screen, drawn from their snapshots, and what
+// a person does with them, sent back as input. Only the Qt thread uses it.
 class Screen {
  public:
   using Send = std::function<bool(rt::WindowId, rt::InputMessage)>;
@@ -46,7 +46,9 @@ class Screen {
   void EndOfBatch();
 
   void OnProgramEnded(std::function<void()> ended) { ended_ = std::move(ended); }
-  void OnPainted(std::function<void(rt::WindowId, Painted)> painted) { painted_ = std::move(painted); }
+  void OnPainted(std::function<void(rt::WindowId, Painted)> painted) {
+    painted_ = std::move(painted);
+  }
 
   // What is on screen.
   FrameView* Frame() const;

@@ -8,13 +8,16 @@
 
 namespace qtdisplay {
 
-SheetControl::SheetControl(std::function<void()> tab_changed, QWidget* parent) : QTabWidget(parent) {
-  connect(this, &QTabWidget::currentChanged, this, [tab_changed = std::move(tab_changed)] { tab_changed(); });
+SheetControl::SheetControl(std::function<void()> tab_changed, QWidget* parent)
+    : QTabWidget(parent) {
+  connect(this, &QTabWidget::currentChanged, this,
+          [tab_changed = std::move(tab_changed)] { tab_changed(); });
 }
 
 void SheetControl::ShowState(const rt::ControlSnapshot& control) {
   // The person's choice of tab stays until the program chooses another one.
-  if (!current_.Shows(control.selected) || control.selected < 1 || control.selected > count()) return;
+  if (!current_.Shows(control.selected) || control.selected < 1 || control.selected > count())
+    return;
   setCurrentIndex(control.selected - 1);
 }
 

@@ -28,7 +28,8 @@ void MdiShell::closeEvent(QCloseEvent* event) {
   hooks_.close_asked();
 }
 
-DialogShell::DialogShell(ShellHooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks)) {
+DialogShell::DialogShell(ShellHooks hooks, QWidget* parent)
+    : QDialog(parent), hooks_(std::move(hooks)) {
   setModal(true);
 }
 

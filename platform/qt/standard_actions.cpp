@@ -35,8 +35,8 @@ QMessageBox* MakeHelpOnHelp(QWidget* parent) {
       "- Buscar Ayuda Acerca... busca un tema por su nombre.\n"
       "Sobre un control, el puntero muestra una breve ayuda; "
       "sobre una entrada de men\u00fa, la barra de estado la describe.");
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("C\u00f3mo usar la Ayuda"), text,
-                              QMessageBox::Ok, parent);
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("C\u00f3mo usar la Ayuda"),
+                              text, QMessageBox::Ok, parent);
   box->setAttribute(Qt::WA_DeleteOnClose);
   return box;
 }

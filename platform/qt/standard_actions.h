@@ -7,8 +7,9 @@ class QWidget;
 
 namespace qtdisplay {
 
-// Cut, copy or paste on the control that has the focus: an entry edits its text; a list or drop-down
-// list copies its current row (and cuts nothing, pastes nothing). Any other control ignores them.
+// Cut, copy or paste on the control that has the focus: an entry edits its text; a list or
+// drop-down list copies its current row (and cuts nothing, pastes nothing). Any other control
+// ignores them.
 void ClipboardAction(QWidget* focus, rt::StandardAction action);
 
 // The short help on how to use help, not yet shown.

@@ -9,9 +9,10 @@
 
 namespace qtdisplay {
 
-// The frame's status bar: one panel per zone of the definition, -1 taking the width left over and the
-// others their width in dialog units. While a menu entry is highlighted its status-bar text covers the
-// whole bar, as the old desktop's simple mode did. A frame without zones gets no status bar.
+// The frame's status bar: one panel per zone of the definition, -1 taking the width left over and
+// the others their width in dialog units. While a menu entry is highlighted its status-bar text
+// covers the whole bar, as the old desktop's simple mode did. A frame without zones gets no status
+// bar.
 class StatusZones {
  public:
   explicit StatusZones(QMainWindow& frame) : frame_(frame) {}

@@ -16,8 +16,8 @@
 
 namespace qtdisplay {
 
-TreeListControl::TreeListControl(int field, Sender send, Images& images, std::function<void()> painted,
-                                 QWidget* parent)
+TreeListControl::TreeListControl(int field, Sender send, Images& images,
+                                 std::function<void()> painted, QWidget* parent)
     : QListView(parent),
       field_(field),
       send_(std::move(send)),

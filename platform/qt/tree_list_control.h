@@ -14,14 +14,15 @@ namespace qtdisplay {
 
 class Images;
 
-// A list, and the tree list in particular, as a flat list of the rows the snapshot shows. Clicking an
-// expand box (or Right and Left on a node) asks the window to expand or contract the node and changes
-// nothing on screen: the next snapshot shows the rows that the window's thread made visible. A
-// person's selection goes to the window; the program's own selection, shown from a snapshot, does not
-// come back as input. Double-click and Enter activate a row.
+// A list, and the tree list in particular, as a flat list of the rows the snapshot shows. Clicking
+// an expand box (or Right and Left on a node) asks the window to expand or contract the node and
+// changes nothing on screen: the next snapshot shows the rows that the window's thread made
+// visible. A person's selection goes to the window; the program's own selection, shown from a
+// snapshot, does not come back as input. Double-click and Enter activate a row.
 class TreeListControl final : public QListView, public ControlView {
  public:
-  TreeListControl(int field, Sender send, Images& images, std::function<void()> painted, QWidget* parent);
+  TreeListControl(int field, Sender send, Images& images, std::function<void()> painted,
+                  QWidget* parent);
   QWidget* Widget() override { return this; }
   void ShowState(const rt::ControlSnapshot& control) override;
 

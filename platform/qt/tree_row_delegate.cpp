@@ -14,7 +14,9 @@ namespace {
 constexpr int kTextGap = 3;
 
 // Level 1 is the outermost; a level beyond any sensible depth is drawn at the deepest one.
-int Depth(const ShownRow& row) { return static_cast<int>(std::clamp(std::labs(row.row.level), 1L, 64L)); }
+int Depth(const ShownRow& row) {
+  return static_cast<int>(std::clamp(std::labs(row.row.level), 1L, 64L));
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ QRect TreeRowDelegate::BoxRect(const QRect& row_rect, const ShownRow& row) const
   const int step = Step(row_rect);
   const int side = std::min(9, row_rect.height() - 2) | 1;
   const int cell_left = row_rect.left() + indent_ + (Depth(row) - 1) * step;
-  return {cell_left + (step - side) / 2, row_rect.top() + (row_rect.height() - side) / 2, side, side};
+  return {cell_left + (step - side) / 2, row_rect.top() + (row_rect.height() - side) / 2, side,
+          side};
 }
 
 int TreeRowDelegate::TextLeft(const QRect& row_rect, const ShownRow& row) const {
@@ -44,10 +47,13 @@ int TreeRowDelegate::TextLeft(const QRect& row_rect, const ShownRow& row) const 
 void TreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
   const ShownRow& shown = model_.RowAt(index.row());
-  const bool selected = (option.state & QStyle::State_Selected) || (marked_ != 0 && shown.number == marked_);
+  const bool selected =
+      (option.state & QStyle::State_Selected) || (marked_ != 0 && shown.number == marked_);
   const QPalette& palette = option.palette;
-  const auto background = ColourFrom(selected ? shown.row.selected_background : shown.row.normal_background);
-  const auto foreground = ColourFrom(selected ? shown.row.selected_foreground : shown.row.normal_foreground);
+  const auto background =
+      ColourFrom(selected ? shown.row.selected_background : shown.row.normal_background);
+  const auto foreground =
+      ColourFrom(selected ? shown.row.selected_foreground : shown.row.normal_foreground);
 
   painter->save();
   if (background) {
@@ -65,14 +71,16 @@ void TreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QPoint centre = box.center();
     const int arm = box.width() / 2 - 2;
     painter->drawLine(centre.x() - arm, centre.y(), centre.x() + arm, centre.y());
-    if (shown.row.level < 0) painter->drawLine(centre.x(), centre.y() - arm, centre.x(), centre.y() + arm);
+    if (shown.row.level < 0)
+      painter->drawLine(centre.x(), centre.y() - arm, centre.x(), centre.y() + arm);
   }
 
   QRect text_rect = option.rect;
   text_rect.setLeft(TextLeft(option.rect, shown));
   painter->setFont(option.font);
-  painter->setPen(foreground ? *foreground
-                             : palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setPen(foreground
+                      ? *foreground
+                      : palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
   // Cut at the list's edge, as the old lists did, rather than ended with an ellipsis.
   painter->drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown.text);
 
@@ -89,11 +97,13 @@ void TreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->restore();
 }
 
-QSize TreeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize TreeRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
   const ShownRow& shown = model_.RowAt(index.row());
   const int height = option.fontMetrics.height() + 2;
   const QRect row(0, 0, 0, height);
-  return {TextLeft(row, shown) + option.fontMetrics.horizontalAdvance(shown.text) + kTextGap, height};
+  return {TextLeft(row, shown) + option.fontMetrics.horizontalAdvance(shown.text) + kTextGap,
+          height};
 }
 
 }  // namespace qtdisplay

@@ -21,7 +21,8 @@ class TreeRowDelegate final : public QStyledItemDelegate {
   // The expand box of a row within the row's rectangle; empty for a row that has no children.
   QRect BoxRect(const QRect& row_rect, const ShownRow& row) const;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:

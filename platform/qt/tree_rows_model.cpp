@@ -11,7 +11,8 @@ bool SameRow(const ShownRow& a, const ShownRow& b) {
   return a.number == b.number && x.text == y.text && x.level == y.level &&
          x.has_children == y.has_children && x.visible == y.visible && x.icon == y.icon &&
          x.normal_foreground == y.normal_foreground && x.normal_background == y.normal_background &&
-         x.selected_foreground == y.selected_foreground && x.selected_background == y.selected_background;
+         x.selected_foreground == y.selected_foreground &&
+         x.selected_background == y.selected_background;
 }
 
 }  // namespace

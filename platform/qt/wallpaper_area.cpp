@@ -10,9 +10,10 @@ namespace {
 // The wallpaper covers the whole area and keeps its proportions: what reaches past the area is cut
 // off evenly on both sides.
 QImage Scaled(const QImage& wallpaper, QSize size) {
-  const QImage covering = wallpaper.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  return covering.copy((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2,
-                       size.width(), size.height());
+  const QImage covering =
+      wallpaper.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return covering.copy((covering.width() - size.width()) / 2,
+                       (covering.height() - size.height()) / 2, size.width(), size.height());
 }
 
 }  // namespace
@@ -28,7 +29,8 @@ void WallpaperArea::SetWallpaper(std::shared_future<QImage> wallpaper) {
 }
 
 void WallpaperArea::PrepareFirstPaint() {
-  // A hidden area's viewport is laid out only when it is shown; without scroll bars it fills the area.
+  // A hidden area's viewport is laid out only when it is shown; without scroll bars it fills the
+  // area.
   const QSize size = contentsRect().size();
   if (!wallpaper_.valid() || pending_.valid() || size.isEmpty() || scaled_.size() == size) return;
   pending_size_ = size;

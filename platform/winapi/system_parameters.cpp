@@ -55,8 +55,8 @@ std::optional<std::string> ValueOf(const std::vector<std::string>& lines, std::s
   return std::nullopt;
 }
 
-// The value of the line "DragFullWindows=<0 or 1>": nullopt when it is something else, the desktop's
-// default (on) when there is no such line.
+// The value of the line "DragFullWindows=<0 or 1>": nullopt when it is something else, the
+// desktop's default (on) when there is no such line.
 std::optional<int> DragSetting(const std::vector<std::string>& lines) {
   const std::optional<std::string> value = ValueOf(lines, kKey);
   if (!value) return 1;
@@ -152,7 +152,8 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
   if (uiAction == SPI_SETDRAGFULLWINDOWS) {
     const int value = uiParam != 0 ? 1 : 0;
     rt::trace::Write("desktop set", value, "flags", fWinIni);
-    if ((fWinIni & SPIF_UPDATEINIFILE) != 0 && (file.empty() || !WriteSetting(file, value))) return 0;
+    if ((fWinIni & SPIF_UPDATEINIFILE) != 0 && (file.empty() || !WriteSetting(file, value)))
+      return 0;
     if ((fWinIni & SPIF_SENDCHANGE) != 0) rt::trace::Write("desktop broadcast", kKey);
     return 1;
   }

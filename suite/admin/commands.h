@@ -14,11 +14,11 @@ struct Command {
   // The names of its positional arguments, in order: first those that name its stores (see
   // StorePlace), then the others.
   std::vector<std::string_view> positional;
-  std::vector<std::string_view> options;     // the options it takes, each with a value
-  std::string_view usage;                    // the line after "tobri-admin"
-  std::string_view summary;                  // one line for the list of commands
-  std::string_view details;                  // the rest of its help, one paragraph
-  std::string_view too_many;  // why extra arguments are refused, when that needs saying
+  std::vector<std::string_view> options;  // the options it takes, each with a value
+  std::string_view usage;                 // the line after "tobri-admin"
+  std::string_view summary;               // one line for the list of commands
+  std::string_view details;               // the rest of its help, one paragraph
+  std::string_view too_many;              // why extra arguments are refused, when that needs saying
   void (*run)(const Arguments& arguments);
 };
 

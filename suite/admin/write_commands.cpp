@@ -6,8 +6,8 @@
 #include "suite/admin/admin_trail.h"
 #include "suite/admin/password_input.h"
 #include "suite/admin/store_access.h"
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/names.h"
+#include "suite/kev55/store/password_hash.h"
 
 namespace admin {
 namespace {

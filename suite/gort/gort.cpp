@@ -21,8 +21,10 @@ void Kill() { state.Kill(); }
 namespace gortm {
 
 void TreeApp() {
-  modules::ShowModuleWindow(
-      {.procedure = "Gortm:TreeApp", .caption = "Cronogramas de Campa\xF1" "as de Salud"}, state.Errors());
+  modules::ShowModuleWindow({.procedure = "Gortm:TreeApp",
+                             .caption = "Cronogramas de Campa\xF1"
+                                        "as de Salud"},
+                            state.Errors());
 }
 
 }  // namespace gortm

@@ -21,7 +21,8 @@ void Kill() { state.Kill(); }
 namespace pilk {
 
 void SlcEMP() {
-  modules::ShowModuleWindow({.procedure = "Pilk:SlcEMP", .caption = "Consulta de Empleados"}, state.Errors());
+  modules::ShowModuleWindow({.procedure = "Pilk:SlcEMP", .caption = "Consulta de Empleados"},
+                            state.Errors());
 }
 
 }  // namespace pilk

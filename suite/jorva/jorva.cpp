@@ -26,7 +26,11 @@ void BrwARH() { Show("Jorva:BrwARH", "Instalaci\xF3n de Archivos"); }
 
 void brwBAT() { Show("Jorva:brwBAT", "Definidos por Usuario"); }
 
-void Adm070() { Show("Adm070", "Compa\xF1\xED" "as de Acceso"); }
+void Adm070() {
+  Show("Adm070",
+       "Compa\xF1\xED"
+       "as de Acceso");
+}
 
 void Adm010() { Show("Adm010", "Administraci\xF3n de Seguridad"); }
 

@@ -20,10 +20,11 @@ namespace kev55 {
 void Init(classlib::ErrorClass& errors, classlib::INIClass& ini);
 void Kill();
 
-// The login check against the store opened by Init (see SecurityStore::CheckLogin in store/security_store.h: the throttle's
-// wait, the trail), with the store's notes in the trace; nullopt without a store. A login that the
-// trail could not hold stands, and standard error says once that the trail could not be written.
-// A valid login makes its user the account that the store's later writes are recorded for.
+// The login check against the store opened by Init (see SecurityStore::CheckLogin in
+// store/security_store.h: the throttle's wait, the trail), with the store's notes in the trace;
+// nullopt without a store. A login that the trail could not hold stands, and standard error says
+// once that the trail could not be written. A valid login makes its user the account that the
+// store's later writes are recorded for.
 std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                        std::string_view company, std::string_view group,
                                        std::string_view application);
@@ -32,7 +33,8 @@ std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view p
 // nullopt, so that nothing of an earlier check stays behind.
 void LeaveRights(const std::optional<Rights>& rights);
 
-// Non-zero when the user may run the procedure; leaves the user's rights on it in the login globals.
+// Non-zero when the user may run the procedure; leaves the user's rights on it in the login
+// globals.
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure);
 // "1" when the procedure has finer rules (per control, or per option row).
 std::string LEERSPR(std::string application, std::string procedure);

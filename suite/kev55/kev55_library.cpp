@@ -7,12 +7,12 @@
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
 #include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/store/names.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/store_snapshot.h"
 #include "suite/kev55/store_problem.h"
 #include "suite/kev55/windows/procedure_record.h"
 #include "suite/kev55/windows/security_definition.h"
-#include "suite/kev55/store/names.h"
 #include "suite/modules/library_state.h"
 #include "suite/modules/procedure_name_scope.h"
 #include "suite/qx55/login_globals.h"
@@ -145,8 +145,8 @@ std::string LEERSPR(std::string application, std::string procedure) {
   return answer;
 }
 
-std::string LEERSCC(std::string application, std::string procedure, std::string control, std::string group,
-                    std::optional<std::uint8_t>) {
+std::string LEERSCC(std::string application, std::string procedure, std::string control,
+                    std::string group, std::optional<std::uint8_t>) {
   std::string answer = ControlRuleNow(application, procedure, control, group);
   rt::trace::Write("security LEERSCC", application, procedure, control, group, "->", answer);
   return answer;
@@ -168,7 +168,8 @@ void O_TRAERTF(std::string converted_procedure, std::string application, std::st
 }
 
 void KEV045(rt::Queue<ControlNameRow>& controls, rt::Queue<FieldRow>& fields) {
-  DefinitionSubject subject{PlainName(kev::APLICACION.Raw()), PlainName(kev::PROCESO.Get().Str()), {}};
+  DefinitionSubject subject{
+      PlainName(kev::APLICACION.Raw()), PlainName(kev::PROCESO.Get().Str()), {}};
   rt::trace::Write("security KEV045", subject.procedure, controls.Count(), fields.Count());
   if (!LoggedInUserMayDefineSecurity()) return;
   for (std::size_t row = 1; row <= controls.Count(); ++row) {

@@ -13,10 +13,14 @@ StoreProblem UnnamedStore(const classlib::INIClass& ini) {
   const std::filesystem::path ini_file = ini.FileName();
   std::error_code error;
   if (!std::filesystem::exists(ini_file, error)) {
-    return {StoreProblem::Kind::NoIniFile, OpenFault::None, {},
+    return {StoreProblem::Kind::NoIniFile,
+            OpenFault::None,
+            {},
             "security store not named: " + ini_file.string() + " does not exist"};
   }
-  return {StoreProblem::Kind::NotNamed, OpenFault::None, {},
+  return {StoreProblem::Kind::NotNamed,
+          OpenFault::None,
+          {},
           "security store not named in " + ini_file.filename().string() + " ([KEV55], Store=)"};
 }
 

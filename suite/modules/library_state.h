@@ -11,8 +11,9 @@ class INIClass;
 namespace modules {
 
 // What one suite library holds between its Init and its Kill: the error manager and the INI manager
-// the program gave it, which stay valid until Kill. Module procedures read them on their own threads,
-// so the references are kept atomically; a Kill without an Init, or a second Kill, does nothing.
+// the program gave it, which stay valid until Kill. Module procedures read them on their own
+// threads, so the references are kept atomically; a Kill without an Init, or a second Kill, does
+// nothing.
 class LibraryState {
  public:
   // `name` is the library's name as the trace shows it, upper case.

@@ -22,14 +22,23 @@ rt::WindowDefinition Definition(const ModuleWindowText& text) {
   window.caption = std::string(text.caption);
   window.size = {220, 58};
   window.font = {"MS Sans Serif", 8, 400};
-  window.controls.push_back({.field = kProcedurePrompt, .name = "?Procedimiento", .kind = ControlKind::Prompt,
-                             .at = {8, 8, 204, 10}, .text = "Procedimiento " + std::string(text.procedure)});
+  window.controls.push_back({.field = kProcedurePrompt,
+                             .name = "?Procedimiento",
+                             .kind = ControlKind::Prompt,
+                             .at = {8, 8, 204, 10},
+                             .text = "Procedimiento " + std::string(text.procedure)});
   if (!text.caller.empty()) {
-    window.controls.push_back({.field = kCallerPrompt, .name = "?Llamador", .kind = ControlKind::Prompt,
-                               .at = {8, 20, 204, 10}, .text = "Llamado por " + std::string(text.caller)});
+    window.controls.push_back({.field = kCallerPrompt,
+                               .name = "?Llamador",
+                               .kind = ControlKind::Prompt,
+                               .at = {8, 20, 204, 10},
+                               .text = "Llamado por " + std::string(text.caller)});
   }
-  window.controls.push_back({.field = kCloseButton, .name = "?Cerrar", .kind = ControlKind::Button,
-                             .at = {166, 38, 46, 14}, .text = "&Cerrar"});
+  window.controls.push_back({.field = kCloseButton,
+                             .name = "?Cerrar",
+                             .kind = ControlKind::Button,
+                             .at = {166, 38, 46, 14},
+                             .text = "&Cerrar"});
   return window;
 }
 
@@ -74,8 +83,8 @@ void ShowModuleWindow(const ModuleWindowText& text, classlib::ErrorClass* errors
   RunClosableWindow(Definition(text), text.procedure, kCloseButton, errors);
 }
 
-void RunClosableWindow(rt::WindowDefinition definition, std::string_view procedure, int close_button,
-                       classlib::ErrorClass* errors) {
+void RunClosableWindow(rt::WindowDefinition definition, std::string_view procedure,
+                       int close_button, classlib::ErrorClass* errors) {
   const ProcedureNameScope name(errors, procedure);
   const auto closable =
       std::make_unique<ClosableWindow>(std::move(definition), procedure, close_button, errors);

@@ -6,8 +6,8 @@
 
 namespace modules {
 
-// Names the procedure to the error manager for as long as the scope lasts, on the calling thread, and
-// withdraws the name on every way out. Without an error manager it does nothing.
+// Names the procedure to the error manager for as long as the scope lasts, on the calling thread,
+// and withdraws the name on every way out. Without an error manager it does nothing.
 class ProcedureNameScope {
  public:
   ProcedureNameScope(classlib::ErrorClass* errors, std::string_view procedure) : errors_(errors) {

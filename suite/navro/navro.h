@@ -5,8 +5,8 @@ class ErrorClass;
 class INIClass;
 }  // namespace classlib
 
-// The suite library NAVRO: the program initialises it at start-up and kills it at the end; it exports
-// no procedure that the program runs.
+// The suite library NAVRO: the program initialises it at start-up and kills it at the end; it
+// exports no procedure that the program runs.
 
 namespace navro {
 

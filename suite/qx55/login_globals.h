@@ -10,9 +10,9 @@
 
 // The login globals that the suite's programs and libraries share: the security family (kev::), the
 // login as the command line gave it and as the login and the security library complete it, and the
-// general family (glo::), the copy that the modules read. The frame fills them on thread 1 before any
-// other thread exists; the few that later threads write are shared values that are safe to write and
-// read at the same time.
+// general family (glo::), the copy that the modules read. The frame fills them on thread 1 before
+// any other thread exists; the few that later threads write are shared values that are safe to
+// write and read at the same time.
 
 namespace kev {
 

@@ -17,7 +17,9 @@ namespace {
 // One message for every refusal of the login's values, so that it never tells which value was
 // wrong.
 constexpr const char* kRefusedText =
-    "El usuario, la contrase\xF1" "a o la compa\xF1\xED" "a no son v\xE1lidos.|Verifique sus datos de ingreso.";
+    "El usuario, la contrase\xF1"
+    "a o la compa\xF1\xED"
+    "a no son v\xE1lidos.|Verifique sus datos de ingreso.";
 constexpr const char* kRefusedCaption = "Ingreso al sistema";
 
 void Refuse(std::string_view text) {

@@ -64,7 +64,9 @@ std::string Reason(const kev55::StoreProblem& problem) {
     case OpenFault::Locked:
       return "Otro programa tiene bloqueado el archivo " + file + ".";
     case OpenFault::Damaged:
-      return "El archivo " + file + " est\xE1 da\xF1" "ado.";
+      return "El archivo " + file +
+             " est\xE1 da\xF1"
+             "ado.";
     case OpenFault::NotAStore:
       return "El archivo " + file + " no es un almac\xE9n de seguridad.";
     case OpenFault::AlteredTables:

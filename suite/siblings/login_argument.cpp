@@ -52,7 +52,8 @@ LoginReading Check(std::string_view text, const std::vector<std::size_t>& commas
   const auto code_points = DecodeUtf8(text);
   if (!code_points) return Refused("el argumento de ingreso no es UTF-8 valido");
   for (const char32_t code_point : *code_points) {
-    if (IsControl(code_point)) return Refused("el argumento de ingreso contiene un caracter de control");
+    if (IsControl(code_point))
+      return Refused("el argumento de ingreso contiene un caracter de control");
   }
   if (commas.size() < kFields - 1) {
     return Refused("el argumento de ingreso tiene " + std::to_string(commas.size() + 1) +

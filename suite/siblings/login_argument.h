@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
-// The login that the menu hands a sibling program: one argument, "user,password,step,group,company",
-// joined by commas with no quoting. The menu cuts its command line at 100 characters, so the argument
-// may arrive short: with fields missing, or with the password cut.
+// The login that the menu hands a sibling program: one argument,
+// "user,password,step,group,company", joined by commas with no quoting. The menu cuts its command
+// line at 100 characters, so the argument may arrive short: with fields missing, or with the
+// password cut.
 
 namespace siblings {
 

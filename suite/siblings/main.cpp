@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
     if (qtdisplay::SharedDesktop()) {
       show = [&](const siblings::Login& login) {
         return rt::Main(
-            argc, argv, [&](int, char**) { siblings::ShowSiblingWindow(program, login); return 0; },
+            argc, argv,
+            [&](int, char**) {
+              siblings::ShowSiblingWindow(program, login);
+              return 0;
+            },
             qtdisplay::HostFactory({}));
       };
     }

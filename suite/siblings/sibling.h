@@ -26,7 +26,7 @@ using ShowLogin = std::function<int(const Login&)>;
 // Then `show` has it shown, where given; without it, one line on `out` names the program, its
 // subject and the login without its password, and the exit code is 0. Anything but one well-formed
 // login argument is one line on `err` and exit code 2.
-int RunSibling(const SiblingProgram& program, int argc, char** argv, std::ostream& out, std::ostream& err,
-               const ShowLogin& show = {});
+int RunSibling(const SiblingProgram& program, int argc, char** argv, std::ostream& out,
+               std::ostream& err, const ShowLogin& show = {});
 
 }  // namespace siblings

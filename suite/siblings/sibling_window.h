@@ -15,9 +15,9 @@ enum SiblingWindowField {
   kCloseButton = 5
 };
 
-// The small window a sibling program shows on the desktop: captioned with its subject, it says which
-// program it is and whom it was started for (user, group and company; the login the menu hands on
-// names no application), never the password, and closes with "&Cerrar".
+// The small window a sibling program shows on the desktop: captioned with its subject, it says
+// which program it is and whom it was started for (user, group and company; the login the menu
+// hands on names no application), never the password, and closes with "&Cerrar".
 rt::WindowDefinition SiblingWindow(const SiblingProgram& program, const Login& login);
 
 // Runs that window on the calling runtime thread until the user closes it.

@@ -15,8 +15,9 @@ void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) { state.Init(er
 void Kill() { state.Kill(); }
 
 void BrwTHY(std::string_view caller) {
-  modules::ShowModuleWindow({.procedure = "Wem:BrwTHY", .caption = "Registro de Ayuda", .caller = caller},
-                            state.Errors());
+  modules::ShowModuleWindow(
+      {.procedure = "Wem:BrwTHY", .caption = "Registro de Ayuda", .caller = caller},
+      state.Errors());
 }
 
 void TreeAyuda(std::string_view caller) {

@@ -9,7 +9,7 @@ namespace tobri {
 bool ProcedureCheck(std::string_view procedure) {
   kev::PROCESO.Set(procedure);
   return kev55::O_VERIFI(kev::USUARIO.Str(), std::string(kev::APLICACION.Raw()),
-                          std::string(procedure)) != 0;
+                         std::string(procedure)) != 0;
 }
 
 std::uint8_t RightsSum() {

@@ -107,7 +107,8 @@ Level FrameController::TakeWindowEvent() {
 }
 
 void FrameController::TakeNotification() {
-  if (!rt::Notification(data_.notification_code, data_.notifying_thread, data_.notification_parameter)) {
+  if (!rt::Notification(data_.notification_code, data_.notifying_thread,
+                        data_.notification_parameter)) {
     return;
   }
   if (data_.notification_code == kTreeShowing) SetTreeShowing(true);

@@ -5,7 +5,8 @@
 namespace tobri {
 
 // Field numbers of the tree window, in the order of its definition, named by what each control is
-// for; the names the definition gives the controls ("?Button1", "?LIST1", ...) stay the window's own.
+// for; the names the definition gives the controls ("?Button1", "?LIST1", ...) stay the window's
+// own.
 enum TreeField {
   // "Definidos por Usuario": starts Jorva:brwBAT.
   kUserDefinedButton = 1,

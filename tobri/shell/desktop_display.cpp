@@ -21,7 +21,8 @@ rt::DisplayHostFactory DesktopDisplay() {
   const char* quit = std::getenv("TOBRI_QUIT_ON_FIRST_PAINT");
   options.close_after_first_list_paint = quit != nullptr && std::string_view(quit) == "1";
   // Qt's VNC server has no password: it may only be reached from this machine.
-  if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform != nullptr && std::strncmp(platform, "vnc", 3) == 0) {
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM");
+      platform != nullptr && std::strncmp(platform, "vnc", 3) == 0) {
     qtdisplay::KeepServersOnLoopback();
   }
   return qtdisplay::HostFactory(options);

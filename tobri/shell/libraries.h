@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's bindings to the suite: everything it calls in the suite's libraries and reads of the
-// login globals comes through this folder.
+// The program's bindings to the suite: everything it calls in the suite's libraries and reads of
+// the login globals comes through this folder.
 
 #include "suite/bosa/bosa.h"
 #include "suite/feni/feni.h"
@@ -26,9 +26,9 @@ struct Library {
 
 // In the order in which the program initialises them, and kills them again.
 inline constexpr Library kLibraries[] = {
-    {&qx55::Init, &qx55::Kill},   {&losk::Init, &losk::Kill}, {&kev55::Init, &kev55::Kill},
+    {&qx55::Init, &qx55::Kill},   {&losk::Init, &losk::Kill},   {&kev55::Init, &kev55::Kill},
     {&wem::Init, &wem::Kill},     {&navro::Init, &navro::Kill}, {&bosa::Init, &bosa::Kill},
-    {&gort::Init, &gort::Kill},   {&feni::Init, &feni::Kill}, {&huld::Init, &huld::Kill},
+    {&gort::Init, &gort::Kill},   {&feni::Init, &feni::Kill},   {&huld::Init, &huld::Kill},
     {&jorva::Init, &jorva::Kill},
 };
 

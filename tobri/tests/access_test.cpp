@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoRulesFlagTest, ::testing::Values("", "0", "2",
 // A store keeps a control's rules by the name the window registers: a name changed in a definition
 // would leave the rules already kept for its control behind.
 TEST(ControlAccess, EachWindowListsItsControlsByTheNamesItsStoredRulesAreKeptBy) {
-  EXPECT_EQ(Names(FrameControls()),
-            (std::vector<std::string>{"?FileMenu", "?ArchivoRestaurarArbol", "?PrintSetup", "?Exit",
-                                      "?EditMenu", "?Cut", "?Copy", "?Paste", "?Ventana", "?Tile",
-                                      "?Cascade", "?Ayuda", "?Helpindex", "?HelpSearch",
-                                      "?HelpOnHelp"}));
+  EXPECT_EQ(
+      Names(FrameControls()),
+      (std::vector<std::string>{"?FileMenu", "?ArchivoRestaurarArbol", "?PrintSetup", "?Exit",
+                                "?EditMenu", "?Cut", "?Copy", "?Paste", "?Ventana", "?Tile",
+                                "?Cascade", "?Ayuda", "?Helpindex", "?HelpSearch", "?HelpOnHelp"}));
   EXPECT_EQ(Names(TreeControls()), (std::vector<std::string>{"?Button1", "?Button7", "?Button8",
                                                              "?loc:find", "?Button4"}));
 }
@@ -174,8 +174,9 @@ TEST_P(AnswerTest, RestrictsTheControlAsItsGroupsRuleSays) {
   const Answer& answer = GetParam();
   ProgramFixture fixture;
   fixture.MakeStore(
-      AnaStore{"1", {{"Tobri:Frame", "?Cut", answer.restriction, answer.visibility},
-                     {"Tobri:TreeApp", "?Button7", answer.restriction, answer.visibility}}});
+      AnaStore{"1",
+               {{"Tobri:Frame", "?Cut", answer.restriction, answer.visibility},
+                {"Tobri:TreeApp", "?Button7", answer.restriction, answer.visibility}}});
   fixture.SetRequest(answer.request);
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
@@ -255,9 +256,10 @@ TEST(ControlAccess, RestaurarArbolHiddenByARuleStaysHiddenWhileTheFrameIsOpen) {
 
 TEST(ControlAccess, ARestrictedMenuTakesItsEntriesWithIt) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore{"1", {{"Tobri:Frame", "?FileMenu", "1", "D"},
-                                   {"Tobri:Frame", "?Ayuda", "1", "S"},
-                                   {"Tobri:Frame", "?Paste", "1", "d"}}});
+  fixture.MakeStore(AnaStore{"1",
+                             {{"Tobri:Frame", "?FileMenu", "1", "D"},
+                              {"Tobri:Frame", "?Ayuda", "1", "S"},
+                              {"Tobri:Frame", "?Paste", "1", "d"}}});
   auto& program = fixture.Start(kAna);
   const rt::WindowId frame = fixture.Window("Tobri:Frame");
   EXPECT_EQ(MenuState(program, frame, kFileMenu), State::Disabled);
@@ -274,14 +276,15 @@ TEST(ControlAccess, ARestrictedMenuTakesItsEntriesWithIt) {
 
 TEST(ControlAccess, EachListedControlOfTheTreeWindowFollowsItsOwnRule) {
   ProgramFixture fixture;
-  fixture.MakeStore(AnaStore{"1", {{"Tobri:TreeApp", "?Button1", "1", "D"},
-                                   {"Tobri:TreeApp", "?Button7", "1", "S"},
-                                   {"Tobri:TreeApp", "?Button8", "1", "d"},
-                                   {"Tobri:TreeApp", "?loc:find", "1", ""},
-                                   {"Tobri:TreeApp", "?Button4", "1", "D"},
-                                   {"Tobri:TreeApp", "?LIST1", "1", "S"},
-                                   {"Tobri:TreeApp", "?LOC:EXACT", "1", "D"},
-                                   {"Tobri:TreeApp", "?button4", "1", "S"}}});
+  fixture.MakeStore(AnaStore{"1",
+                             {{"Tobri:TreeApp", "?Button1", "1", "D"},
+                              {"Tobri:TreeApp", "?Button7", "1", "S"},
+                              {"Tobri:TreeApp", "?Button8", "1", "d"},
+                              {"Tobri:TreeApp", "?loc:find", "1", ""},
+                              {"Tobri:TreeApp", "?Button4", "1", "D"},
+                              {"Tobri:TreeApp", "?LIST1", "1", "S"},
+                              {"Tobri:TreeApp", "?LOC:EXACT", "1", "D"},
+                              {"Tobri:TreeApp", "?button4", "1", "S"}}});
   auto& program = fixture.Start(kAna);
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   EXPECT_EQ(TreeStates(program, tree),
@@ -296,7 +299,8 @@ TEST(ControlAccess, EachListedControlOfTheTreeWindowFollowsItsOwnRule) {
   EXPECT_FALSE(program.Press(tree, kHideTreeButton));
   ASSERT_TRUE(program.Close(tree));
   EXPECT_FALSE(program.Type(tree, kLocFind, "Prestamos"));
-  EXPECT_FALSE(program.Snapshot(tree)->hidden) << "neither the hide button nor the close box hides it";
+  EXPECT_FALSE(program.Snapshot(tree)->hidden)
+      << "neither the hide button nor the close box hides it";
   EXPECT_TRUE(program.Display().IsOpen(tree));
   EXPECT_TRUE(program.Check(tree, kLocExact, true));
   EXPECT_EQ(Matching(fixture.TraceWords(), "access Tobri:TreeApp"),

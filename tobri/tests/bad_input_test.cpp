@@ -1,6 +1,6 @@
 // The real program, run as a process on the headless display, survives whatever it is started with:
-// it ends with 0, initialises and kills the suite's libraries in order, and leaves the drag setting as
-// it found it.
+// it ends with 0, initialises and kills the suite's libraries in order, and leaves the drag setting
+// as it found it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -64,8 +64,7 @@ TEST_P(BadInputTest, EndsWithZeroInItsNormalOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
     ::testing::Values(
-        BadInput{"NoArgument", {}},
-        BadInput{"SevenArguments", SevenArguments(), Store::Demo, true},
+        BadInput{"NoArgument", {}}, BadInput{"SevenArguments", SevenArguments(), Store::Demo, true},
         BadInput{"TenThousandCharacters", Long()},
         BadInput{"InvalidUtf8", {"\xFF\xFE", "\xC0\xAF", "1", "\x80", "\xED\xA0\x80", "NOMINA"}},
         BadInput{"ControlAndShellCharacters",

@@ -17,12 +17,23 @@ using test_support::PrintTo;
 
 using Rows = std::vector<std::pair<std::string, int>>;
 
-const Rows kFullTree = {
-    {"Administracion", -1}, {"Variables Generales de Usuario", 2}, {"Instalaci\xF3n de Archivos", 2},
-    {std::string(35, '_'), 2}, {"Companias de Acceso", 2}, {"Administracion de Seguridad", 2},
-    {"Vestana", -1}, {"Prestamos", 2}, {"Auxilios", 2}, {"Capacitacion", 2},
-    {"Campa\xF1" "as de Salud", 2}, {"Consulta de Empleados", 2}, {"Ayuda", -1}, {"Registro", 2},
-    {"Buscar Ayuda sobre...", 2}};
+const Rows kFullTree = {{"Administracion", -1},
+                        {"Variables Generales de Usuario", 2},
+                        {"Instalaci\xF3n de Archivos", 2},
+                        {std::string(35, '_'), 2},
+                        {"Companias de Acceso", 2},
+                        {"Administracion de Seguridad", 2},
+                        {"Vestana", -1},
+                        {"Prestamos", 2},
+                        {"Auxilios", 2},
+                        {"Capacitacion", 2},
+                        {"Campa\xF1"
+                         "as de Salud",
+                         2},
+                        {"Consulta de Empleados", 2},
+                        {"Ayuda", -1},
+                        {"Registro", 2},
+                        {"Buscar Ayuda sobre...", 2}};
 
 struct CatalogueCase {
   const char* name;
@@ -86,13 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Rows(kFullTree.begin() + 6, kFullTree.end()), 9},
         CatalogueCase{"AnotherCharacterKeepsIt", 'X', "1", std::nullopt, kFullTree, 14},
         CatalogueCase{"FilterOffAsksNothing", ' ', "0", std::vector<std::string>{}, kFullTree, 0},
-        CatalogueCase{"RefusedHeadingsLeaveTheirOptionsUnderThePreviousRow", ' ', "1", kOptionsButNoHeadings,
-                      {{"Variables Generales de Usuario", 2}, {std::string(35, '_'), 2}, {"Prestamos", 2},
-                       {"Auxilios", 2}, {"Registro", 2}},
+        CatalogueCase{"RefusedHeadingsLeaveTheirOptionsUnderThePreviousRow",
+                      ' ',
+                      "1",
+                      kOptionsButNoHeadings,
+                      {{"Variables Generales de Usuario", 2},
+                       {std::string(35, '_'), 2},
+                       {"Prestamos", 2},
+                       {"Auxilios", 2},
+                       {"Registro", 2}},
                       14},
-        CatalogueCase{"HeadingsWithoutOptionsAreLeaves", 'S', "1", kHeadingsOnly,
-                      {{"Vestana", 1}, {"Ayuda", 1}}, 9},
-        CatalogueCase{"NothingAdmittedLeavesAnEmptyTree", 'S', "1", std::vector<std::string>{}, {}, 9}),
+        CatalogueCase{"HeadingsWithoutOptionsAreLeaves",
+                      'S',
+                      "1",
+                      kHeadingsOnly,
+                      {{"Vestana", 1}, {"Ayuda", 1}},
+                      9},
+        CatalogueCase{
+            "NothingAdmittedLeavesAnEmptyTree", 'S', "1", std::vector<std::string>{}, {}, 9}),
     test_support::RowName);
 
 TEST(Catalogue, TheSeparatorKeepsTheLevelAndGroupOfTheRowBeforeItEvenWhenThatWasRefused) {

@@ -13,8 +13,9 @@
 namespace tobri::testing {
 
 // The built program run as a process of its own, in a working directory, with the test process's
-// environment changed by `environment` (a value of nullopt removes the variable). Its standard error
-// goes to a file beside the working directory. A program still running when this ends is killed.
+// environment changed by `environment` (a value of nullopt removes the variable). Its standard
+// error goes to a file beside the working directory. A program still running when this ends is
+// killed.
 class ChildProgram {
  public:
   using Environment = std::map<std::string, std::optional<std::string>>;

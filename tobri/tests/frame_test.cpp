@@ -1,4 +1,5 @@
-// The frame window: its menu, the notifications of the tree window, its timer and its view-only rule.
+// The frame window: its menu, the notifications of the tree window, its timer and its view-only
+// rule.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/core/threads.h"
@@ -93,7 +94,8 @@ TEST(Frame, EachChoiceOfRegistroStartsAHelpThreadOfItsOwn) {
   const auto help = program.Snapshot(fixture.Window("Wem:TreeAyuda"));
   EXPECT_EQ(help->thread, 5);
   EXPECT_EQ(fixture.Finish(), 0);
-  EXPECT_EQ(Matching(fixture.TraceWords(), "window close Wem:BrwTHY").size(), 2u) << "closed with the frame";
+  EXPECT_EQ(Matching(fixture.TraceWords(), "window close Wem:BrwTHY").size(), 2u)
+      << "closed with the frame";
 }
 
 TEST(Frame, StandardActionsGoToTheDisplay) {

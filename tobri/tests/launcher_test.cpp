@@ -43,7 +43,8 @@ class SiblingStandIns {
   // The program's name and its arguments as the stand-in received them, once it has run.
   std::vector<std::string> Received() const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(directory_ / "received.txt") && std::chrono::steady_clock::now() < deadline) {
+    while (!fs::exists(directory_ / "received.txt") &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::ifstream in(directory_ / "received.txt");
@@ -111,11 +112,14 @@ TEST_P(LauncherTest, TheChosenRowStartsWhatItStandsFor) {
     EXPECT_EQ(Matching(words, std::string("launch ") + row.procedure).size(), 1u);
   }
   if (*row.program != '\0') {
-    EXPECT_EQ(siblings.Received(), (std::vector<std::string>{row.program, user + "," + user + ",1,ADM ,01"}));
-    EXPECT_EQ(LaunchCommand().Str(), std::string(row.program) + " " + user + "," + user + ",1,ADM ,01");
+    EXPECT_EQ(siblings.Received(),
+              (std::vector<std::string>{row.program, user + "," + user + ",1,ADM ,01"}));
+    EXPECT_EQ(LaunchCommand().Str(),
+              std::string(row.program) + " " + user + "," + user + ",1,ADM ,01");
   }
   for (std::size_t position_of_flag : {4u, 7u, 22u, 91u}) {
-    EXPECT_EQ(glo::BOTON.At(position_of_flag), position_of_flag == row.flag_position ? 'S' : ' ') << position_of_flag;
+    EXPECT_EQ(glo::BOTON.At(position_of_flag), position_of_flag == row.flag_position ? 'S' : ' ')
+        << position_of_flag;
   }
   const bool hidden = hide_tree && starts;
   EXPECT_EQ(program.Snapshot(tree)->hidden, hidden);
@@ -132,7 +136,10 @@ const LaunchCase kLaunchCases[] = {
     {"AdministracionDeSeguridad", "Administracion de Seguridad", "Adm010"},
     {"VariablesGenerales", "Variables Generales de Usuario", "Jorva:BrwVSV"},
     {"Auxilios", "Auxilios", "", "PEKO.exe", 22},
-    {"CampanasDeSalud", "Campa\xF1" "as de Salud", "Gortm:TreeApp", "", 91},
+    {"CampanasDeSalud",
+     "Campa\xF1"
+     "as de Salud",
+     "Gortm:TreeApp", "", 91},
     {"Capacitacion", "Capacitacion", "", "ZU.exe", 4},
     {"Registro", "Registro", "Wem:BrwTHY"},
     {"BuscarAyuda", "Buscar Ayuda sobre...", "Wem:TreeAyuda"},
@@ -150,9 +157,11 @@ std::vector<LaunchParameters> AllLaunches() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LauncherTest, ::testing::ValuesIn(AllLaunches()), [](const auto& row) {
-  return std::string(row.param.launch.name) + (row.param.hide_tree ? "_HidingTree" : "");
-});
+INSTANTIATE_TEST_SUITE_P(Rows, LauncherTest, ::testing::ValuesIn(AllLaunches()),
+                         [](const auto& row) {
+                           return std::string(row.param.launch.name) +
+                                  (row.param.hide_tree ? "_HidingTree" : "");
+                         });
 
 TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   const std::string password(95, 'p');
@@ -164,8 +173,8 @@ TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   auto& program = fixture.Start(Login("ana", password));
   const rt::WindowId tree = fixture.Window("Tobri:TreeApp");
   ASSERT_TRUE(program.Press(tree, kExpandAllButton));
-  ASSERT_TRUE(program.Activate(
-      tree, kTreeList, RowOf(*program.Snapshot(tree)->Control(kTreeList), "Prestamos")));
+  ASSERT_TRUE(program.Activate(tree, kTreeList,
+                               RowOf(*program.Snapshot(tree)->Control(kTreeList), "Prestamos")));
   const std::string full = "DRAV.exe ana," + password + ",1,ADM ,01";
   ASSERT_GT(full.size(), 100u);
   EXPECT_EQ(siblings.Received(), (std::vector<std::string>{"DRAV.exe", full.substr(9, 100 - 9)}));

@@ -27,7 +27,9 @@ TEST_P(StepFlagTest, OnlyAFirstCharacterOneLetsTheFrameOpen) {
   auto& program = fixture.Start(GetParam().arguments, GetParam().messages);
   EXPECT_EQ(program.FindWindow("Tobri:Frame").has_value(), GetParam().opens);
   EXPECT_EQ(program.FindWindow("Tobri:TreeApp").has_value(), GetParam().opens);
-  EXPECT_EQ(Matching(fixture.TraceWords(), GetParam().opens ? "login accepted" : "login refused").size(), 1u);
+  EXPECT_EQ(
+      Matching(fixture.TraceWords(), GetParam().opens ? "login accepted" : "login refused").size(),
+      1u);
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -38,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"ZeroOne", Login("admin", "admin", "01"), false},
                       StepCase{"BlankOne", Login("admin", "admin", " 1"), false},
                       StepCase{"Blank", Login("admin", "admin", ""), false},
-                      StepCase{"MissingWithTheRestOfTheLogin", {"admin", "admin"}, false, ProgramFixture::Messages::Allowed}),
+                      StepCase{"MissingWithTheRestOfTheLogin",
+                               {"admin", "admin"},
+                               false,
+                               ProgramFixture::Messages::Allowed}),
     test_support::RowName);
 
 TEST(Login, ARefusedLoginLeavesTheGeneralFamilyAndStartsNoWindow) {
@@ -89,7 +94,8 @@ TEST(Login, ValuesAreCutToTheirWidthsBeforeTheyAreCheckedCopiedAndShown) {
   EXPECT_EQ(glo::PASSWORD.View(), password.substr(0, 300));
   EXPECT_EQ(glo::GRUPO.View(), "AB  ");
   EXPECT_EQ(glo::APLICACION.View(), "NOMINAXX    ");
-  EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:Frame"))->caption, "Vestana " + user.substr(0, 30) + " Cia 1");
+  EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:Frame"))->caption,
+            "Vestana " + user.substr(0, 30) + " Cia 1");
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
@@ -105,7 +111,8 @@ TEST(Login, ThePasswordIsOverwrittenInTheProgramsArguments) {
 TEST(Login, TheGroupOnTheCommandLineMustBeTheUsersOwn) {
   ProgramFixture fixture;
   fixture.MakeStore();
-  auto& program = fixture.Start(Login("clerk", "clerk", "1", "ADM"), ProgramFixture::Messages::Allowed);
+  auto& program =
+      fixture.Start(Login("clerk", "clerk", "1", "ADM"), ProgramFixture::Messages::Allowed);
   EXPECT_FALSE(program.FindWindow("Tobri:Frame"));
   EXPECT_EQ(fixture.Finish(), 0);
 }
@@ -135,7 +142,8 @@ TEST_P(TitleTest, TheTitleStyleChoosesTheShortOrTheLongForm) {
   EXPECT_EQ(program.Snapshot(fixture.Window("Tobri:Frame"))->caption, row.title);
   // The trace shows a backslash of the data path doubled, as it shows every value escaped.
   std::string traced = std::string("title ") + row.title;
-  for (std::size_t at = traced.find('\\'); at != std::string::npos; at = traced.find('\\', at + 2)) {
+  for (std::size_t at = traced.find('\\'); at != std::string::npos;
+       at = traced.find('\\', at + 2)) {
     traced.insert(at, 1, '\\');
   }
   EXPECT_EQ(Matching(fixture.TraceWords(), "title "), std::vector<std::string>{traced});
@@ -144,13 +152,17 @@ TEST_P(TitleTest, TheTitleStyleChoosesTheShortOrTheLongForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, TitleTest,
-    ::testing::Values(
-        TitleCase{"LowerN", "n", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. 900123456-7"},
-        TitleCase{"NWithBlanks", "N  ", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. 900123456-7"},
-        TitleCase{"LeadingBlank", " N", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
-        TitleCase{"NO", "NO", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
-        TitleCase{"Blank", "", "Vestana Demo S.A.", "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
-        TitleCase{"EmptyCompanyName", "N", "", "Vestana ana  900123456-7"}),
+    ::testing::Values(TitleCase{"LowerN", "n", "Vestana Demo S.A.",
+                                "Vestana ana Vestana Demo S.A. 900123456-7"},
+                      TitleCase{"NWithBlanks", "N  ", "Vestana Demo S.A.",
+                                "Vestana ana Vestana Demo S.A. 900123456-7"},
+                      TitleCase{"LeadingBlank", " N", "Vestana Demo S.A.",
+                                "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
+                      TitleCase{"NO", "NO", "Vestana Demo S.A.",
+                                "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
+                      TitleCase{"Blank", "", "Vestana Demo S.A.",
+                                "Vestana ana Vestana Demo S.A. C:\\DATOS 900123456-7"},
+                      TitleCase{"EmptyCompanyName", "N", "", "Vestana ana  900123456-7"}),
     test_support::RowName);
 
 class WallpaperTest : public ::testing::TestWithParam<int> {};

@@ -91,11 +91,14 @@ void ProgramFixture::MakeStore(const std::function<void(kev55::SecurityStore&)>&
 
 void ProgramFixture::MakeDemoStore() {
   const test_support::RunResult made = test_support::RunProgram(
-      "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, Directory().string(), TOBRI_ADMIN_PATH}, "", Directory());
+      "/bin/bash", {TOBRI_DEMO_STORE_SCRIPT, Directory().string(), TOBRI_ADMIN_PATH}, "",
+      Directory());
   ASSERT_EQ(made.exit_code, 0) << made.err;
 }
 
-void ProgramFixture::WriteIni(const std::string& text) const { std::ofstream(Directory() / "TOBRI.INI") << text; }
+void ProgramFixture::WriteIni(const std::string& text) const {
+  std::ofstream(Directory() / "TOBRI.INI") << text;
+}
 
 void ProgramFixture::SetDragSetting(DragSetting setting) const {
   const fs::path file = Directory() / "config" / "tobri" / "desktop.ini";
@@ -104,7 +107,8 @@ void ProgramFixture::SetDragSetting(DragSetting setting) const {
     fs::remove(file);
     return;
   }
-  std::ofstream(file) << "[Desktop]\nDragFullWindows=" << (setting == DragSetting::On ? 1 : 0) << "\n";
+  std::ofstream(file) << "[Desktop]\nDragFullWindows=" << (setting == DragSetting::On ? 1 : 0)
+                      << "\n";
 }
 
 std::optional<int> ProgramFixture::DragSettingNow() const {
@@ -116,8 +120,9 @@ std::optional<int> ProgramFixture::DragSettingNow() const {
   return std::nullopt;
 }
 
-rt::HeadlessProgram& ProgramFixture::Start(const std::vector<std::string>& arguments, Messages messages,
-                                           const std::function<void(rt::HeadlessDisplay&)>& prepare) {
+rt::HeadlessProgram& ProgramFixture::Start(
+    const std::vector<std::string>& arguments, Messages messages,
+    const std::function<void(rt::HeadlessDisplay&)>& prepare) {
   argument_texts_ = {"tobri"};
   argument_texts_.insert(argument_texts_.end(), arguments.begin(), arguments.end());
   argv_ = PointersTo(argument_texts_);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,7 +67,8 @@ class ProgramFixture {
   // Starts the program entry with these arguments after the program's own name. A message box fails
   // the test unless the test allows them; `prepare` may script their answers first.
   enum class Messages { Unexpected, Allowed };
-  rt::HeadlessProgram& Start(const std::vector<std::string>& arguments, Messages messages = Messages::Unexpected,
+  rt::HeadlessProgram& Start(const std::vector<std::string>& arguments,
+                             Messages messages = Messages::Unexpected,
                              const std::function<void(rt::HeadlessDisplay&)>& prepare = {});
   // The request that thread 1 holds when the program entry starts, as a caller of the frame
   // procedure may leave it; 0 unless set before Start.

@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DragCase{"On", DragSetting::On, 0, 1, {"desktop set 0 flags 3", "desktop set 1 flags 3"}},
         DragCase{"Off", DragSetting::Off, 0, 0, {}},
-        DragCase{"NoFileIsTheDesktopsDefaultOn", DragSetting::NoFile, 0, 1,
+        DragCase{"NoFileIsTheDesktopsDefaultOn",
+                 DragSetting::NoFile,
+                 0,
+                 1,
                  {"desktop set 0 flags 3", "desktop set 1 flags 3"}}),
     test_support::RowName);
 
@@ -72,11 +75,10 @@ TEST_P(ShutdownOrderTest, KillsTheLibrariesInTheOrderTheyWereInitialised) {
   EXPECT_EQ(fixture.DragSettingNow(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Logins, ShutdownOrderTest,
-    ::testing::Values(OrderCase{"Accepted", kAdmin, true},
-                      OrderCase{"Refused", Login("admin", "wrong"), false}),
-    test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(Logins, ShutdownOrderTest,
+                         ::testing::Values(OrderCase{"Accepted", kAdmin, true},
+                                           OrderCase{"Refused", Login("admin", "wrong"), false}),
+                         test_support::RowName);
 
 }  // namespace
 }  // namespace tobri::testing

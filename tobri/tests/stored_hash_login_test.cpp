@@ -37,7 +37,11 @@ TEST(StoredHashLogin, AHashOutOfBoundsRefusesTheLoginWithTheUsualMessage) {
   const auto messages = program.Display().Messages();
   EXPECT_EQ(fixture.Finish(), 0);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text.rfind("El usuario, la contrase\xF1" "a", 0), 0u) << messages[0].text;
+  EXPECT_EQ(messages[0].text.rfind("El usuario, la contrase\xF1"
+                                   "a",
+                                   0),
+            0u)
+      << messages[0].text;
   const auto words = fixture.TraceWords();
   EXPECT_EQ(Matching(words, "security login refused: stored hash out of bounds").size(), 1u);
   EXPECT_EQ(Matching(words, "security password hash").size(), 0u);
@@ -51,9 +55,9 @@ TEST(StoredHashLogin, ALoginBelowTodaysParametersLeavesItsHashAtTodays) {
   auto& program = fixture.Start(kAdmin);
   EXPECT_TRUE(program.FindWindow("Tobri:Frame"));
   EXPECT_EQ(fixture.Finish(), 0);
-  EXPECT_EQ(Matching(fixture.TraceWords(), "security password hash renewed at today's parameters")
-                .size(),
-            1u);
+  EXPECT_EQ(
+      Matching(fixture.TraceWords(), "security password hash renewed at today's parameters").size(),
+      1u);
   EXPECT_THAT(UsersToSee(fixture.StoreFile()), ::testing::ElementsAre("clerk", "guest", "hider"));
 }
 

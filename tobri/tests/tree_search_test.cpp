@@ -81,13 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
         Search{"ThenFromTheTopFindsNothingAgain", 0, true, "prest", {kYes, kNo}, 1, false},
         Search{"TrailingBlanksAreIgnored", 0, true, "prestamos   ", {}, kPrestamos, true},
         Search{"ALeadingBlankCounts", 0, true, " prestamos", {kNo}, 0, false},
-        Search{"TheSelectedRowsOwnTextFromTheTop", kPrestamos, false, "Prestamos", {kYes},
-               kPrestamos, true},
-        Search{"FromTheLastRowStraightToTheQuestion", kLastRow, false, "Registro", {kNo}, kLastRow,
+        Search{"TheSelectedRowsOwnTextFromTheTop",
+               kPrestamos,
+               false,
+               "Prestamos",
+               {kYes},
+               kPrestamos,
+               true},
+        Search{"FromTheLastRowStraightToTheQuestion",
+               kLastRow,
+               false,
+               "Registro",
+               {kNo},
+               kLastRow,
                false},
         Search{"TheSeparatorByUnderscores", 2, false, "___", {}, 4, true},
         Search{"ARowUnderAContractedHeading", 0, false, "Registro", {}, 14, true},
-        Search{"AccentedLettersInEitherCase", 0, false, "CAMPA\xD1" "AS", {}, 11, true},
+        Search{"AccentedLettersInEitherCase",
+               0,
+               false,
+               "CAMPA\xD1"
+               "AS",
+               {},
+               11,
+               true},
         Search{"AnEmptyKeyDoesNothing", 0, false, "   ", {}, 0, false}),
     test_support::RowName);
 
@@ -141,14 +158,13 @@ TEST_P(PickTest, ExpandsTheTreeSelectsTheRowAndLaunchesItOnlyWhenExact) {
   EXPECT_EQ(fixture.Finish(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Picks, PickTest,
-    ::testing::Values(Pick{"AnOptionExactly", 12, true, "Pilk:SlcEMP"},
-                      Pick{"TheHelpRegisterExactly", 14, true, "Wem:BrwTHY"},
-                      Pick{"AnOptionOnlySelected", 14, false, nullptr},
-                      Pick{"AHeadingLaunchesNothing", 13, true, nullptr},
-                      Pick{"TheSeparatorLaunchesNothing", 4, true, nullptr}),
-    test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(Picks, PickTest,
+                         ::testing::Values(Pick{"AnOptionExactly", 12, true, "Pilk:SlcEMP"},
+                                           Pick{"TheHelpRegisterExactly", 14, true, "Wem:BrwTHY"},
+                                           Pick{"AnOptionOnlySelected", 14, false, nullptr},
+                                           Pick{"AHeadingLaunchesNothing", 13, true, nullptr},
+                                           Pick{"TheSeparatorLaunchesNothing", 4, true, nullptr}),
+                         test_support::RowName);
 
 }  // namespace
 }  // namespace tobri::testing

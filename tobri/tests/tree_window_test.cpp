@@ -83,7 +83,8 @@ TEST(TreeWindow, ExpandAndContractAllAndTheSelectionFillsTheFindEntry) {
   EXPECT_EQ(program.Snapshot(tree)->Control(kLocFind)->text, "Auxilios");
 
   ASSERT_TRUE(program.Press(tree, kContractAllButton));
-  EXPECT_EQ(VisibleRows(tree_list()), (std::vector<std::string>{"Administracion", "Vestana", "Ayuda"}));
+  EXPECT_EQ(VisibleRows(tree_list()),
+            (std::vector<std::string>{"Administracion", "Vestana", "Ayuda"}));
 
   ASSERT_TRUE(program.Expand(tree, kTreeList, RowOf(tree_list(), "Vestana")));
   EXPECT_EQ(VisibleRows(tree_list()).size(), 3u + 5u);
@@ -142,9 +143,11 @@ class TreeAloneTest : public ::testing::Test {
           kev::PROCESO.Set(previous);
           rt::Window host(FrameWindow(), "Test:Host");
           host.Open();
-          rt::Start(kTreeProcedure, [this] { stack_ = test_support::MeasureStack(&TreeApp); },
-                    kProcedureStack);
-          while (host.NextEvent().code != rt::event::CloseWindow) {}
+          rt::Start(
+              kTreeProcedure, [this] { stack_ = test_support::MeasureStack(&TreeApp); },
+              kProcedureStack);
+          while (host.NextEvent().code != rt::event::CloseWindow) {
+          }
           host.Close();
         }));
     program_->WaitIdle();
@@ -180,8 +183,8 @@ TEST_F(TreeAloneTest, AnUnknownPreviousProcedureLeavesTheTreeContracted) {
 }
 
 TEST(TreeController, ARightsSumOfZeroMakesEveryRunViewOnly) {
-  for (const auto& [rights, passed] :
-       {std::pair{std::uint8_t{0}, classlib::Request::View}, std::pair{std::uint8_t{3}, classlib::Request::Change}}) {
+  for (const auto& [rights, passed] : {std::pair{std::uint8_t{0}, classlib::Request::View},
+                                       std::pair{std::uint8_t{3}, classlib::Request::Change}}) {
     std::vector<classlib::Request> seen;
     rt::HeadlessProgram program([&] {
       TreeData data;

@@ -17,7 +17,8 @@ struct TreeOption;
 class OptionCatalogue {
  public:
   // `window` is redisplayed by ContractAll; it may be null while no window is open.
-  OptionCatalogue(rt::Queue<QPRC>& rows, const rt::FixedText<1>& row_filter_flag, rt::Window* window);
+  OptionCatalogue(rt::Queue<QPRC>& rows, const rt::FixedText<1>& row_filter_flag,
+                  rt::Window* window);
 
   // Appends the rows of every section the user's flags leave in, then numbers and styles them. The
   // caller empties the rows before and contracts them after.

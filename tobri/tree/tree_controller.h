@@ -35,7 +35,8 @@ class TreeController final : public ProgramWindow {
   // when there is none.
   void FindOption();
   void ShowFoundRow(std::int32_t position);
-  // Shows the option list's pick in the tree list, and launches it with the exact check box checked.
+  // Shows the option list's pick in the tree list, and launches it with the exact check box
+  // checked.
   void PickOption();
   void SelectPreviousProcedure();
   classlib::Level LaunchSelectedRow();

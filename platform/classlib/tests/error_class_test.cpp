@@ -57,7 +57,8 @@ TEST(ErrorClassTest, EachThreadKeepsItsOwnNames) {
   first.join();
   second.join();
 
-  EXPECT_EQ(seen[0], (std::vector<std::string>{"", "Jorva:brwBAT", "Jorva:UpdBAT", "Jorva:brwBAT"}));
+  EXPECT_EQ(seen[0],
+            (std::vector<std::string>{"", "Jorva:brwBAT", "Jorva:UpdBAT", "Jorva:brwBAT"}));
   EXPECT_EQ(seen[1], (std::vector<std::string>{"", "Wem:BrwTHY", "Wem:UpdTHY", "Wem:BrwTHY"}));
   EXPECT_EQ(errors.GetProcedureName(), "Tobri:Frame");
   EXPECT_EQ(main_status.Depth(), 1U);
@@ -106,7 +107,8 @@ TEST(ErrorStatusClassTest, PastTheCapTheOutermostNamesAreForgotten) {
     status.PushProcedureName("P" + std::to_string(i));
   }
   EXPECT_EQ(status.Depth(), ErrorStatusClass::kMaxDepth);
-  EXPECT_EQ(status.CurrentProcedureName(), "P" + std::to_string(ErrorStatusClass::kMaxDepth + extra - 1));
+  EXPECT_EQ(status.CurrentProcedureName(),
+            "P" + std::to_string(ErrorStatusClass::kMaxDepth + extra - 1));
 
   for (std::size_t i = 1; i < ErrorStatusClass::kMaxDepth; ++i) status.PopProcedureName();
   EXPECT_EQ(status.CurrentProcedureName(), "P" + std::to_string(extra));

@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
     Bands, FuzzyScoreTest,
     ::testing::Values(
         ScoreCase{"EqualIgnoringCase", "Nomina", "NOMINA", 100, 100},
-        ScoreCase{"EqualAccentedIgnoringCase", "COMPA\xD1\xCD" "A", "compa\xF1\xED" "a", 100, 100},
+        ScoreCase{"EqualAccentedIgnoringCase",
+                  "COMPA\xD1\xCD"
+                  "A",
+                  "compa\xF1\xED"
+                  "a",
+                  100, 100},
         ScoreCase{"PaddingDoesNotCount", "NOMINA    ", "nomina", 100, 100},
         ScoreCase{"Prefix", "NOMINA MENSUAL", "nom", 80, 98},
         ScoreCase{"WordStart", "CALCULO NOMINA", "nom", 60, 78},
@@ -61,7 +66,8 @@ TEST(FuzzyClassTest, BetterAnswersScoreHigher) {
   FuzzyClass fuzzy;
   fuzzy.Init();
   const std::vector<std::string> best_first = {
-      "NOM", "NOMINA", "NOMINA MENSUAL", "CALCULO NOMINA", "PRENOMINA", "NO MUY", "NUEVO ORDEN MENSUAL", "MONTO"};
+      "NOM",       "NOMINA", "NOMINA MENSUAL",      "CALCULO NOMINA",
+      "PRENOMINA", "NO MUY", "NUEVO ORDEN MENSUAL", "MONTO"};
   for (std::size_t i = 1; i < best_first.size(); ++i) {
     EXPECT_GT(fuzzy.Match(best_first[i - 1], "nom"), fuzzy.Match(best_first[i], "nom"))
         << best_first[i - 1] << " against " << best_first[i];

@@ -51,7 +51,8 @@ constexpr const char* kSample =
     "Store=a second one is not read\r\n"
     "\r\n"
     "[Company]\r\n"
-    "Name = Compa\xF1\xED" "a Ib\xE9rica\r\n"
+    "Name = Compa\xF1\xED"
+    "a Ib\xE9rica\r\n"
     "Year=2024\r\n";
 
 TEST_F(IniClassTest, ReadsSectionsAndKeysWithoutRegardToCase) {
@@ -60,7 +61,9 @@ TEST_F(IniClassTest, ReadsSectionsAndKeysWithoutRegardToCase) {
   EXPECT_EQ(ini.Fetch("PATHS", "store"), "/srv/kev55.db");
   EXPECT_EQ(ini.Fetch(" paths ", "STORE "), "/srv/kev55.db");
   EXPECT_EQ(ini.Fetch("Paths", "Empty", "default"), "");
-  EXPECT_EQ(ini.Fetch("company", "name"), "Compa\xF1\xED" "a Ib\xE9rica");
+  EXPECT_EQ(ini.Fetch("company", "name"),
+            "Compa\xF1\xED"
+            "a Ib\xE9rica");
   EXPECT_EQ(ini.FetchLong("Company", "YEAR", 0), 2024);
   EXPECT_EQ(ini.Fetch("Paths", "not an entry", "default"), "default");
   EXPECT_EQ(ini.Fetch("Paths", "", "default"), "default");
@@ -136,7 +139,8 @@ TEST_F(IniClassTest, EndRunKeepsEveryOtherLineAsItWas) {
             "Backup=/srv/backup\r\n"
             "\r\n"
             "[Company]\r\n"
-            "Name = Compa\xF1\xED" "a Ib\xE9rica\r\n"
+            "Name = Compa\xF1\xED"
+            "a Ib\xE9rica\r\n"
             "Year=2024\r\n"
             "Empty=x\r\n"
             "\r\n"
@@ -215,14 +219,16 @@ TEST_P(IniBadEntryTest, IsRefusedWithAReasonAndNothingPending) {
   EXPECT_FALSE(fs::exists(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, IniBadEntryTest,
-    ::testing::Values(BadEntry{"EmptySection", " ", "k", "v"}, BadEntry{"BracketInSection", "a]b", "k", "v"},
-                      BadEntry{"EmptyKey", "S", "  ", "v"}, BadEntry{"EqualsInKey", "S", "a=b", "v"},
-                      BadEntry{"KeyLikeAComment", "S", ";k", "v"}, BadEntry{"KeyLikeAHeader", "S", "[k]", "v"},
-                      BadEntry{"LineBreakInValue", "S", "k", "one\ntwo"},
-                      BadEntry{"LineBreakInKey", "S", "k\r", "v"}),
-    test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(Refused, IniBadEntryTest,
+                         ::testing::Values(BadEntry{"EmptySection", " ", "k", "v"},
+                                           BadEntry{"BracketInSection", "a]b", "k", "v"},
+                                           BadEntry{"EmptyKey", "S", "  ", "v"},
+                                           BadEntry{"EqualsInKey", "S", "a=b", "v"},
+                                           BadEntry{"KeyLikeAComment", "S", ";k", "v"},
+                                           BadEntry{"KeyLikeAHeader", "S", "[k]", "v"},
+                                           BadEntry{"LineBreakInValue", "S", "k", "one\ntwo"},
+                                           BadEntry{"LineBreakInKey", "S", "k\r", "v"}),
+                         test_support::RowName);
 
 struct NumberCase {
   const char* name;
@@ -244,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NumberCase{"Plain", "42", 42}, NumberCase{"Negative", "-7", -7},
                       NumberCase{"PlusSign", "+5", 5}, NumberCase{"Blanks", "  8  ", 8},
                       NumberCase{"Empty", "", -99}, NumberCase{"TrailingText", "12abc", -99},
-                      NumberCase{"TwoSigns", "+-3", -99}, NumberCase{"TooLarge", "99999999999999999999", -99}),
+                      NumberCase{"TwoSigns", "+-3", -99},
+                      NumberCase{"TooLarge", "99999999999999999999", -99}),
     test_support::RowName);
 
 // Root ignores permission bits, so each row makes a place that no one can write, whoever runs it.
@@ -254,7 +261,8 @@ struct UnwritableCase {
   const char* file;
 };
 
-class IniUnwritableTest : public IniClassTest, public ::testing::WithParamInterface<UnwritableCase> {};
+class IniUnwritableTest : public IniClassTest,
+                          public ::testing::WithParamInterface<UnwritableCase> {};
 
 TEST_P(IniUnwritableTest, EndRunReportsTheFailureAndKeepsTheEntry) {
   const UnwritableCase& row = GetParam();
@@ -270,13 +278,14 @@ TEST_P(IniUnwritableTest, EndRunReportsTheFailureAndKeepsTheEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, IniUnwritableTest,
-    ::testing::Values(UnwritableCase{"MissingFolder", [](const fs::path&) {}, "missing/TOBRI.INI"},
-                      UnwritableCase{"FolderIsAFile",
-                                     [](const fs::path& folder) { std::ofstream(folder / "plain") << "x"; },
-                                     "plain/TOBRI.INI"},
-                      UnwritableCase{"NameIsAFolder",
-                                     [](const fs::path& folder) { fs::create_directory(folder / "TOBRI.INI"); },
-                                     "TOBRI.INI"}),
+    ::testing::Values(
+        UnwritableCase{"MissingFolder", [](const fs::path&) {}, "missing/TOBRI.INI"},
+        UnwritableCase{"FolderIsAFile",
+                       [](const fs::path& folder) { std::ofstream(folder / "plain") << "x"; },
+                       "plain/TOBRI.INI"},
+        UnwritableCase{"NameIsAFolder",
+                       [](const fs::path& folder) { fs::create_directory(folder / "TOBRI.INI"); },
+                       "TOBRI.INI"}),
     test_support::RowName);
 
 }  // namespace

@@ -16,9 +16,14 @@ TEST(TranslatorClassTest, TranslatesExactTextsOnly) {
   TranslatorClass translator;
   translator.Init();
   translator.AddTranslation("&Salir", "E&xit");
-  translator.AddTranslation("Compa\xF1\xED" "a", "Company");
+  translator.AddTranslation(
+      "Compa\xF1\xED"
+      "a",
+      "Company");
   EXPECT_EQ(translator.TranslateString("&Salir"), "E&xit");
-  EXPECT_EQ(translator.TranslateString("Compa\xF1\xED" "a"), "Company");
+  EXPECT_EQ(translator.TranslateString("Compa\xF1\xED"
+                                       "a"),
+            "Company");
   EXPECT_EQ(translator.TranslateString("&SALIR"), "&SALIR");
   EXPECT_EQ(translator.TranslateString("&Salir "), "&Salir ");
 

@@ -157,7 +157,8 @@ TEST_F(WindowManagerTest, AnInitOfLevelThreeKeepsTheWindowClosedAndStillKills) {
 TEST_F(WindowManagerTest, WindowEventsGoToTakeWindowEventOnly) {
   Start(Level::Benign, Level::Benign);
   ASSERT_TRUE(program_->Resize(window_, 120, 80));
-  EXPECT_EQ(CallsSinceOpen(), (std::vector<std::string>{"TakeWindowEvent " + std::to_string(rt::event::Sized)}));
+  EXPECT_EQ(CallsSinceOpen(),
+            (std::vector<std::string>{"TakeWindowEvent " + std::to_string(rt::event::Sized)}));
   program_->Close(window_);
   program_->Join();
 }

@@ -57,7 +57,8 @@ class DisplayTest : public ::testing::Test {
   // Every window thread that logged an event also logged its end.
   bool EveryThreadEnded() const {
     std::map<rt::ThreadNumber, bool> ended;
-    for (const WindowRecord& record : log_.Records()) ended[record.thread] = ended[record.thread] || record.ended;
+    for (const WindowRecord& record : log_.Records())
+      ended[record.thread] = ended[record.thread] || record.ended;
     for (const auto& [thread, done] : ended) {
       if (!done) return false;
     }

@@ -74,8 +74,8 @@ TEST(DialogUnitsTest, TheFontsMetricsGiveTheUnits) {
   const QFontMetrics metrics(font);
   EXPECT_EQ(units.Height(), metrics.height());
   // Within a pixel of the old desktop's measure: the mean width of the 52 Latin letters.
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   EXPECT_NEAR(units.AverageWidth(), (letters / 26 + 1) / 2, 1);
 }
 
@@ -89,7 +89,8 @@ TEST(FontTest, ArialAndMsSansSerifFallBackToAnInstalledFace) {
   const QString arial = FamilyFor("Arial");
   EXPECT_TRUE(QFontDatabase::hasFamily(arial)) << arial.toStdString();
   const QStringList installed = QFontDatabase::families();
-  if (!installed.contains(QStringLiteral("Arial")) && installed.contains(QStringLiteral("Liberation Sans"))) {
+  if (!installed.contains(QStringLiteral("Arial")) &&
+      installed.contains(QStringLiteral("Liberation Sans"))) {
     EXPECT_EQ(arial, QStringLiteral("Liberation Sans"));
   }
   if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {

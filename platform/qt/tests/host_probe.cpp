@@ -1,6 +1,7 @@
 // The whole path of a program on the Qt display, from its main to its exit: the test windows run
-// through rt::Main on the Qt host, which writes a PNG of them once they have settled and then closes
-// the program. Exits with 0 when the program ended with every window thread and the PNG is there.
+// through rt::Main on the Qt host, which writes a PNG of them once they have settled and then
+// closes the program. Exits with 0 when the program ended with every window thread and the PNG is
+// there.
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -20,8 +21,9 @@ int main(int argc, char** argv) {
   qtdisplay::HostOptions options;
   options.screenshot = shot.string();
   qtdisplay::testing::WindowLog log;
-  const int code = rt::Main(argc, argv, [&log](int, char**) { return qtdisplay::testing::RunFrame(log); },
-                            qtdisplay::HostFactory(options));
+  const int code = rt::Main(
+      argc, argv, [&log](int, char**) { return qtdisplay::testing::RunFrame(log); },
+      qtdisplay::HostFactory(options));
   if (code != 0) {
     std::cerr << "the program ended with " << code << "\n";
     return 1;
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<rt::ThreadNumber, bool> ended;
-  for (const auto& record : log.Records()) ended[record.thread] = ended[record.thread] || record.ended;
+  for (const auto& record : log.Records())
+    ended[record.thread] = ended[record.thread] || record.ended;
   if (ended.size() < 2) {
     std::cerr << "the windows never opened\n";
     return 1;

@@ -76,7 +76,8 @@ TEST_P(NothingToDrawTest, IsNothingAndIsTracedOnce) {
   int broken = 0;
   // The name as a window asked for it, or as the program's file has it.
   for (std::string line : trace.Lines()) {
-    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(line.begin(), line.end(), line.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     missing += line.find("image missing missing.ico") != std::string::npos;
     broken += line.find("image missing broken.jpg") != std::string::npos;
   }

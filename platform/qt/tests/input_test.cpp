@@ -1,5 +1,5 @@
-// What a person does on screen reaches the window's own thread as the matching event, and only there
-// does it change the window's variables and rows.
+// What a person does on screen reaches the window's own thread as the matching event, and only
+// there does it change the window's variables and rows.
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,7 +83,8 @@ TEST_F(DisplayTest, AProgramSelectionShowsWithoutComingBackAsInput) {
   ASSERT_TRUE(WaitForEvent(kEveryProcedure, rt::event::Accepted, kSelectFifth));
   TreeListControl& tree = Tree();
   ASSERT_TRUE(program_->WaitFor([&] {
-    return tree.currentIndex().isValid() && tree.Rows().RowAt(tree.currentIndex().row()).number == 5;
+    return tree.currentIndex().isValid() &&
+           tree.Rows().RowAt(tree.currentIndex().row()).number == 5;
   }));
   ASSERT_TRUE(program_->Settle());
   EXPECT_TRUE(SentOfKind(rt::InputKind::RowSelected).empty());
@@ -92,7 +93,8 @@ TEST_F(DisplayTest, AProgramSelectionShowsWithoutComingBackAsInput) {
 
 TEST_F(DisplayTest, APersonsSelectionReachesTheWindowOnce) {
   TreeListControl& tree = Tree();
-  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(tree.model()->index(2, 0)).center());
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                    tree.visualRect(tree.model()->index(2, 0)).center());
   ASSERT_TRUE(WaitForEvent(kEveryProcedure, rt::event::NewSelection, kTree));
   ASSERT_TRUE(program_->Settle());
   const auto selections = log_.Find(kEveryProcedure, rt::event::NewSelection, kTree);
@@ -111,7 +113,8 @@ class EntryCommitTest : public DisplayTest, public ::testing::WithParamInterface
   std::string FindAsTheWindowSeesIt() {
     const std::size_t reports = log_.Find(kEveryProcedure, kReport).size();
     EXPECT_TRUE(program_->Post(kReport, ThreadOf(kEveryProcedure)));
-    EXPECT_TRUE(program_->WaitFor([&] { return log_.Find(kEveryProcedure, kReport).size() > reports; }));
+    EXPECT_TRUE(
+        program_->WaitFor([&] { return log_.Find(kEveryProcedure, kReport).size() > reports; }));
     return log_.Find(kEveryProcedure, kReport).back().find;
   }
 };
@@ -131,13 +134,17 @@ TEST_P(EntryCommitTest, TypedTextReachesTheVariableOnlyWhenCommitted) {
   EXPECT_EQ(SentOfKind(rt::InputKind::EntryCommitted).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commits, EntryCommitTest,
-    ::testing::Values(
-        CommitCase{"Enter", [](QWidget& entry, DisplayTest&) { QTest::keyClick(&entry, Qt::Key_Return); }},
-        CommitCase{"FocusLeaving",
-                   [](QWidget&, DisplayTest& test) { test.Control<CheckControl>(kExact).setFocus(); }}),
-    test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(Commits, EntryCommitTest,
+                         ::testing::Values(CommitCase{"Enter",
+                                                      [](QWidget& entry, DisplayTest&) {
+                                                        QTest::keyClick(&entry, Qt::Key_Return);
+                                                      }},
+                                           CommitCase{
+                                               "FocusLeaving",
+                                               [](QWidget&, DisplayTest& test) {
+                                                 test.Control<CheckControl>(kExact).setFocus();
+                                               }}),
+                         test_support::RowName);
 
 TEST_F(DisplayTest, ACheckBoxReachesItsVariable) {
   auto& check = Control<CheckControl>(kExact);
@@ -164,7 +171,8 @@ class MenuEntryTest : public DisplayTest, public ::testing::WithParamInterface<M
     QMenu* menu = Frame().Menus().Action(kFileMenu)->menu();
     menu->popup(Frame().mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(program_->WaitFor([&] { return menu->isVisible(); }));
-    // A mnemonic that chooses an entry does so at once and closes the menu; any other leaves it open.
+    // A mnemonic that chooses an entry does so at once and closes the menu; any other leaves it
+    // open.
     QTest::keyClick(menu, mnemonic);
     menu->hide();
   }
@@ -180,11 +188,14 @@ TEST_P(MenuEntryTest, OnlyAnEntryThatIsShownAndEnabledCanBeChosen) {
   // have arrived before it.
   Press(Qt::Key_N);
   const std::size_t sentinels = entry.field == kNothing ? 2 : 1;
-  ASSERT_TRUE(program_->WaitFor(
-      [&] { return log_.Find(kFrameProcedure, rt::event::Accepted, kNothing).size() == sentinels; }));
-  EXPECT_EQ(log_.Find(kFrameProcedure, rt::event::Accepted, entry.field).size(), entry.chosen ? 2u : 0u);
+  ASSERT_TRUE(program_->WaitFor([&] {
+    return log_.Find(kFrameProcedure, rt::event::Accepted, kNothing).size() == sentinels;
+  }));
+  EXPECT_EQ(log_.Find(kFrameProcedure, rt::event::Accepted, entry.field).size(),
+            entry.chosen ? 2u : 0u);
   int sent = 0;
-  for (const auto& input : SentOfKind(rt::InputKind::MenuChosen)) sent += input.field == entry.field;
+  for (const auto& input : SentOfKind(rt::InputKind::MenuChosen))
+    sent += input.field == entry.field;
   EXPECT_EQ(sent, entry.chosen ? 2 : 0);
 }
 
@@ -213,7 +224,8 @@ TEST_F(DisplayTest, AnAlertedKeyReachesTheWindowAsItsCodeAndAnUnalertedOneDoesNo
 
 QMessageBox* OpenMessageBox() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) return box;
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+      return box;
   }
   return nullptr;
 }
@@ -271,7 +283,8 @@ TEST_F(DisplayTest, ClosingTheFrameEndsEveryWindowThread) {
   EXPECT_EQ(program_->Join(), 0);
   EXPECT_TRUE(EveryThreadEnded());
   int windows = 0;
-  for (const WindowRecord& record : log_.Records()) windows += record.ended && record.procedure == kEveryProcedure;
+  for (const WindowRecord& record : log_.Records())
+    windows += record.ended && record.procedure == kEveryProcedure;
   EXPECT_EQ(windows, 2);
   ASSERT_TRUE(program_->WaitFor([&] { return GetScreen().Windows().empty(); }));
 }

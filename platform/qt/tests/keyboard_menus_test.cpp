@@ -11,7 +11,8 @@ namespace {
 
 QMenu* OpenMenu() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible()) return menu;
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+      return menu;
   }
   return nullptr;
 }
@@ -35,8 +36,8 @@ TEST_F(DisplayTest, AltAloneOpensTheMenuBarAndAltWithAnotherKeyDoesNot) {
   QMenuBar* bar = Frame().menuBar();
   ASSERT_EQ(bar->activeAction(), nullptr);
   // As a window system reports it: the press of a modifier without the modifier, or with it.
-  for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                           Qt::KeyboardModifiers(Qt::AltModifier)}) {
+  for (const Qt::KeyboardModifiers held :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
     QTest::keyPress(Tree().viewport(), Qt::Key_Alt, held);
     QTest::keyPress(Tree().viewport(), Qt::Key_X, Qt::AltModifier);
     QTest::keyRelease(Tree().viewport(), Qt::Key_X, Qt::AltModifier);

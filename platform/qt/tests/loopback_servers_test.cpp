@@ -1,4 +1,5 @@
-// With servers kept on loopback, a socket bound to "any address" listens on the loopback address only.
+// With servers kept on loopback, a socket bound to "any address" listens on the loopback address
+// only.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>

@@ -64,7 +64,8 @@ rt::WindowId QtProgram::Window(std::string_view procedure) const {
   for (const rt::WindowId window : screen_.Windows()) {
     const ChildView* child = screen_.Child(window);
     const QWidget* shell = child != nullptr ? child->Shell() : nullptr;
-    const QString name = QString::fromUtf8(procedure.data(), static_cast<qsizetype>(procedure.size()));
+    const QString name =
+        QString::fromUtf8(procedure.data(), static_cast<qsizetype>(procedure.size()));
     if (shell != nullptr && shell->objectName() == name) {
       found = std::max(found, window);
     }

@@ -29,8 +29,8 @@ TEST_F(DisplayTest, ControlsStandAtTheirDialogUnitsInTheWindowFont) {
   const DialogUnits units(FontFor({"MS Sans Serif", 8, 400}, QApplication::font()));
   EXPECT_EQ(Form().Units().AverageWidth(), units.AverageWidth());
   EXPECT_EQ(Form().Units().Height(), units.Height());
-  EXPECT_EQ(Control<TreeListControl>(kTree).geometry(), QRect(units.PixelsX(4), units.PixelsY(73),
-                                                              units.PixelsX(203), units.PixelsY(170)));
+  EXPECT_EQ(Control<TreeListControl>(kTree).geometry(),
+            QRect(units.PixelsX(4), units.PixelsY(73), units.PixelsX(203), units.PixelsY(170)));
   EXPECT_EQ(Control<QPushButton>(kAsk).geometry(),
             QRect(units.PixelsX(3), units.PixelsY(58), units.PixelsX(205), units.PixelsY(14)));
   // A default size is the control's own.
@@ -46,7 +46,8 @@ TEST_F(DisplayTest, EveryControlShowsAsItsKind) {
   EXPECT_TRUE(Control<QPushButton>(kMissingIcon).icon().isNull());
   EXPECT_EQ(Control<QPushButton>(kIconOnly).text(), QString());
   EXPECT_EQ(Control<CheckControl>(kExact).text(), QStringLiteral("Exactamente"));
-  EXPECT_EQ(Control<QLabel>(kPrompt).text(), QStringLiteral("Doble clic o Intro abre la opci\u00f3n"));
+  EXPECT_EQ(Control<QLabel>(kPrompt).text(),
+            QStringLiteral("Doble clic o Intro abre la opci\u00f3n"));
   auto& sheet = Control<QTabWidget>(kSheet);
   EXPECT_EQ(sheet.count(), 1);
   auto& options = Control<QComboBox>(kOptions);
@@ -72,7 +73,8 @@ TEST_F(DisplayTest, TheTreeShowsItsVisibleRowsWithTheirOwnColoursAndTheColumnTip
   EXPECT_GT(tree.BoxRect(2).left(), tree.BoxRect(1).left());
   const QModelIndex fifth = tree.model()->index(tree.Rows().IndexOf(5), 0);
   EXPECT_EQ(fifth.data(Qt::ToolTipRole).toString(), QStringLiteral("Nombre del Procedimiento"));
-  EXPECT_EQ(ColourFrom(tree.Rows().RowAt(fifth.row()).row.normal_background), QColor(0xFF, 0xFF, 0xC0));
+  EXPECT_EQ(ColourFrom(tree.Rows().RowAt(fifth.row()).row.normal_background),
+            QColor(0xFF, 0xFF, 0xC0));
   EXPECT_TRUE(tree.font().bold());
   EXPECT_EQ(QFontInfo(tree.font()).family(), FamilyFor("Arial"));
 
@@ -162,7 +164,8 @@ TEST(StatusZonesTest, ALongTextStaysInItsZone) {
   EXPECT_EQ(zones.Zone(3)->width(), units.PixelsX(45));
   // Side by side, all of them inside the bar: the long text is cut, not pushing the others out.
   for (std::size_t zone = 0; zone < 3; ++zone) {
-    EXPECT_LT(zones.Zone(zone)->geometry().right(), zones.Zone(zone + 1)->geometry().left()) << zone;
+    EXPECT_LT(zones.Zone(zone)->geometry().right(), zones.Zone(zone + 1)->geometry().left())
+        << zone;
   }
   EXPECT_LE(zones.Zone(3)->geometry().right(), frame.statusBar()->width());
 }
@@ -181,11 +184,13 @@ TEST_F(DisplayTest, AHighlightedMenuEntryShowsItsStatusText) {
   QMenu* file = file_title->menu();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file_title).center());
   ASSERT_TRUE(program_->WaitFor([&] { return file->isVisible(); }));
-  // The keyboard highlights the first entry; a mouse hover depends on where earlier tests left the pointer.
+  // The keyboard highlights the first entry; a mouse hover depends on where earlier tests left the
+  // pointer.
   QTest::keyClick(file, Qt::Key_Down);
   ASSERT_EQ(file->activeAction(), Frame().Menus().Action(kAnother));
-  EXPECT_TRUE(program_->WaitFor(
-      [&] { return Frame().statusBar()->currentMessage() == QStringLiteral("Abre otra ventana"); }));
+  EXPECT_TRUE(program_->WaitFor([&] {
+    return Frame().statusBar()->currentMessage() == QStringLiteral("Abre otra ventana");
+  }));
   file->hide();
 }
 

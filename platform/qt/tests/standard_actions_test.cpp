@@ -15,7 +15,8 @@ namespace {
 template <typename Dialog>
 Dialog* Open() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) return dialog;
+    if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible())
+      return dialog;
   }
   return nullptr;
 }
@@ -45,7 +46,8 @@ TEST_F(DisplayTest, TileAndCascadeArrangeTheChildWindows) {
   Frame().Menus().Action(kTile)->trigger();
   ASSERT_TRUE(program_->WaitFor([&] {
     const auto children = Frame().Area().subWindowList();
-    return children[0]->geometry().united(children[1]->geometry()) == Frame().Area().viewport()->rect() &&
+    return children[0]->geometry().united(children[1]->geometry()) ==
+               Frame().Area().viewport()->rect() &&
            !children[0]->geometry().intersects(children[1]->geometry());
   }));
   Frame().Menus().Action(kCascade)->trigger();
@@ -63,7 +65,8 @@ TEST_F(DisplayTest, CutCopyAndPasteWorkOnTheFocusedEntry) {
   QTest::keyClicks(&entry, QStringLiteral("abono"));
   entry.selectAll();
   Frame().Menus().Action(kCopy)->trigger();
-  ASSERT_TRUE(program_->WaitFor([] { return QApplication::clipboard()->text() == QStringLiteral("abono"); }));
+  ASSERT_TRUE(program_->WaitFor(
+      [] { return QApplication::clipboard()->text() == QStringLiteral("abono"); }));
   Frame().Menus().Action(kCut)->trigger();
   ASSERT_TRUE(program_->WaitFor([&] { return entry.text().isEmpty(); }));
   Frame().Menus().Action(kPaste)->trigger();

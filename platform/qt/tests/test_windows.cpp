@@ -20,12 +20,23 @@ constexpr std::size_t kStack = 1 << 20;
 
 void RunEvery(WindowLog& log) {
   rt::Queue<TreeRow> rows;
-  const std::vector<std::pair<const char*, long>> tree = {
-      {"Administraci\xF3n", -1}, {"Instalaci\xF3n de Archivos", 2}, {"Compa\xF1\xED" "as de Acceso", 2},
-      {"N\xF3mina", 1},          {"Empleados", 2},                  {"Altas", 3},
-      {"Bajas", 3},              {"Pagos", 2},                      {"Prestamos", -2},
-      {"Solicitudes", 3},        {"Abonos", 3},                     {"Reportes", 1},
-      {"Mensuales", 2},          {"Anuales", 2},                    {"Ayuda", 1}};
+  const std::vector<std::pair<const char*, long>> tree = {{"Administraci\xF3n", -1},
+                                                          {"Instalaci\xF3n de Archivos", 2},
+                                                          {"Compa\xF1\xED"
+                                                           "as de Acceso",
+                                                           2},
+                                                          {"N\xF3mina", 1},
+                                                          {"Empleados", 2},
+                                                          {"Altas", 3},
+                                                          {"Bajas", 3},
+                                                          {"Pagos", 2},
+                                                          {"Prestamos", -2},
+                                                          {"Solicitudes", 3},
+                                                          {"Abonos", 3},
+                                                          {"Reportes", 1},
+                                                          {"Mensuales", 2},
+                                                          {"Anuales", 2},
+                                                          {"Ayuda", 1}};
   for (const auto& [text, level] : tree) {
     rows.Buffer() = TreeRow{.text = text};
     rows.Buffer().level = level;
@@ -56,8 +67,9 @@ void RunEvery(WindowLog& log) {
     }
     if (event.code != rt::event::Accepted) return;
     if (event.field == kAsk) {
-      record.answer = rt::Message("\xBFSeguimos?|Segunda l\xEDnea", "Pregunta", rt::MessageIcon::Question,
-                                  rt::button::Yes | rt::button::No, rt::button::No);
+      record.answer =
+          rt::Message("\xBFSeguimos?|Segunda l\xEDnea", "Pregunta", rt::MessageIcon::Question,
+                      rt::button::Yes | rt::button::No, rt::button::No);
     }
     if (event.field == kSelectFifth) window.Select(kTree, 5);
   });
@@ -81,29 +93,55 @@ rt::WindowDefinition TestFrame() {
   frame.size = {330, 300};
   frame.status_zones = {-1, 80, 120, 45};
   frame.menus = {
-      {.field = kFileMenu, .name = "?FileMenu", .text = "&Archivo",
-       .items = {{.field = kAnother, .name = "?Another", .text = "&Otra ventana",
-                  .status_text = "Abre otra ventana"},
-                 {.field = kNothing, .name = "?Nothing", .text = "&Nada", .status_text = "No hace nada"},
-                 {.field = kModal, .name = "?Modal", .text = "&Modal"},
-                 {.field = kDisabledEntry, .name = "?Disabled", .text = "&Desactivada"},
-                 {.field = kHiddenEntry, .name = "?Hidden", .text = "Ocu&lta"},
-                 {.separator = true},
-                 {.field = kPrintSetup, .name = "?PrintSetup", .text = "Configurar Imp&resora",
-                  .status_text = "Setup Printer", .action = StandardAction::PrintSetup},
-                 {.separator = true},
-                 {.field = kExit, .name = "?Exit", .text = "&Salir", .status_text = "Exit this application",
-                  .action = StandardAction::Close}}},
-      {.field = kEditMenu, .name = "?EditMenu", .text = "&Edici\xF3n",
-       .items = {{.field = kCut, .name = "?Cut", .text = "Cor&tar", .action = StandardAction::Cut},
-                 {.field = kCopy, .name = "?Copy", .text = "&Copiar", .action = StandardAction::Copy},
-                 {.field = kPaste, .name = "?Paste", .text = "&Pegar", .action = StandardAction::Paste}}},
-      {.field = kWindowMenu, .name = "?Ventana", .text = "&Ventana",
-       .items = {{.field = kTile, .name = "?Tile", .text = "&Mosaico", .action = StandardAction::Tile},
-                 {.field = kCascade, .name = "?Cascade", .text = "&Cascada",
-                  .action = StandardAction::Cascade}}},
-      {.field = kHelpMenu, .name = "?Ayuda", .text = "Ay&uda",
-       .items = {{.field = kHelpOnHelp, .name = "?HelpOnHelp", .text = "&Como Usar la Ayuda",
+      {.field = kFileMenu,
+       .name = "?FileMenu",
+       .text = "&Archivo",
+       .items =
+           {{.field = kAnother,
+             .name = "?Another",
+             .text = "&Otra ventana",
+             .status_text = "Abre otra ventana"},
+            {.field = kNothing, .name = "?Nothing", .text = "&Nada", .status_text = "No hace nada"},
+            {.field = kModal, .name = "?Modal", .text = "&Modal"},
+            {.field = kDisabledEntry, .name = "?Disabled", .text = "&Desactivada"},
+            {.field = kHiddenEntry, .name = "?Hidden", .text = "Ocu&lta"},
+            {.separator = true},
+            {.field = kPrintSetup,
+             .name = "?PrintSetup",
+             .text = "Configurar Imp&resora",
+             .status_text = "Setup Printer",
+             .action = StandardAction::PrintSetup},
+            {.separator = true},
+            {.field = kExit,
+             .name = "?Exit",
+             .text = "&Salir",
+             .status_text = "Exit this application",
+             .action = StandardAction::Close}}},
+      {.field = kEditMenu,
+       .name = "?EditMenu",
+       .text = "&Edici\xF3n",
+       .items =
+           {{.field = kCut, .name = "?Cut", .text = "Cor&tar", .action = StandardAction::Cut},
+            {.field = kCopy, .name = "?Copy", .text = "&Copiar", .action = StandardAction::Copy},
+            {.field = kPaste,
+             .name = "?Paste",
+             .text = "&Pegar",
+             .action = StandardAction::Paste}}},
+      {.field = kWindowMenu,
+       .name = "?Ventana",
+       .text = "&Ventana",
+       .items =
+           {{.field = kTile, .name = "?Tile", .text = "&Mosaico", .action = StandardAction::Tile},
+            {.field = kCascade,
+             .name = "?Cascade",
+             .text = "&Cascada",
+             .action = StandardAction::Cascade}}},
+      {.field = kHelpMenu,
+       .name = "?Ayuda",
+       .text = "Ay&uda",
+       .items = {{.field = kHelpOnHelp,
+                  .name = "?HelpOnHelp",
+                  .text = "&Como Usar la Ayuda",
                   .action = StandardAction::HelpOnHelp}}},
   };
   return frame;
@@ -118,27 +156,71 @@ rt::WindowDefinition EveryControlWindow() {
   window.font = {"MS Sans Serif", 8, 400};
   window.background = 0xE3DEC8;
   window.controls = {
-      {.field = kAsk, .name = "?Button1", .kind = ControlKind::Button, .at = {3, 58, 205, 14},
+      {.field = kAsk,
+       .name = "?Button1",
+       .kind = ControlKind::Button,
+       .at = {3, 58, 205, 14},
        .text = "Definidos por Usuario"},
-      {.field = kSelectFifth, .name = "?Button7", .kind = ControlKind::Button, .at = {77, 36, 59, 18},
-       .text = "&Expandir Todo", .icon = "plus.ico"},
-      {.field = kMissingIcon, .name = "?Button8", .kind = ControlKind::Button, .at = {15, 36, 59, 18},
-       .text = "Contraer Todo", .icon = "missing.ico"},
-      {.field = kTree, .name = "?LIST1", .kind = ControlKind::List, .at = {4, 73, 203, 170},
-       .format = "88L(2)*ITQ'Nombre del Procedimiento'", .accessible_name = "Opciones",
-       .cursor = "hand.cur", .font = {"Arial", 8, 700}, .background = 0xFFFFFF},
+      {.field = kSelectFifth,
+       .name = "?Button7",
+       .kind = ControlKind::Button,
+       .at = {77, 36, 59, 18},
+       .text = "&Expandir Todo",
+       .icon = "plus.ico"},
+      {.field = kMissingIcon,
+       .name = "?Button8",
+       .kind = ControlKind::Button,
+       .at = {15, 36, 59, 18},
+       .text = "Contraer Todo",
+       .icon = "missing.ico"},
+      {.field = kTree,
+       .name = "?LIST1",
+       .kind = ControlKind::List,
+       .at = {4, 73, 203, 170},
+       .format = "88L(2)*ITQ'Nombre del Procedimiento'",
+       .accessible_name = "Opciones",
+       .cursor = "hand.cur",
+       .font = {"Arial", 8, 700},
+       .background = 0xFFFFFF},
       {.field = kSheet, .name = "?SHEET1", .kind = ControlKind::Sheet, .at = {4, 4, 204, 54}},
-      {.field = kTab, .name = "?TAB1", .kind = ControlKind::Tab, .accessible_name = "Buscar Opciones",
+      {.field = kTab,
+       .name = "?TAB1",
+       .kind = ControlKind::Tab,
+       .accessible_name = "Buscar Opciones",
        .parent = kSheet},
-      {.field = kOptions, .name = "?LIST2", .kind = ControlKind::DropList, .at = {23, 19, 165, 10},
-       .format = "400L(2)|M@s100@", .background = 0xFFFFFF, .drop_rows = 35, .parent = kTab},
-      {.field = kExact, .name = "?LOC:EXACT", .kind = ControlKind::CheckBox, .at = {191, 19},
-       .text = "Exactamente", .help = "Buscar Exactamente", .parent = kTab},
-      {.field = kFind, .name = "?loc:find", .kind = ControlKind::Entry, .at = {7, 19, 13, 10},
-       .picture = "s255", .help = "Buscar", .background = 0xFFFFFF, .parent = kTab},
-      {.field = kIconOnly, .name = "?Button4", .kind = ControlKind::Button, .at = {139, 36, 59, 18},
-       .icon = "plus.ico", .help = "Ocultar Arbol"},
-      {.field = kPrompt, .name = "?Prompt", .kind = ControlKind::Prompt, .at = {4, 248, 200, 10},
+      {.field = kOptions,
+       .name = "?LIST2",
+       .kind = ControlKind::DropList,
+       .at = {23, 19, 165, 10},
+       .format = "400L(2)|M@s100@",
+       .background = 0xFFFFFF,
+       .drop_rows = 35,
+       .parent = kTab},
+      {.field = kExact,
+       .name = "?LOC:EXACT",
+       .kind = ControlKind::CheckBox,
+       .at = {191, 19},
+       .text = "Exactamente",
+       .help = "Buscar Exactamente",
+       .parent = kTab},
+      {.field = kFind,
+       .name = "?loc:find",
+       .kind = ControlKind::Entry,
+       .at = {7, 19, 13, 10},
+       .picture = "s255",
+       .help = "Buscar",
+       .background = 0xFFFFFF,
+       .parent = kTab},
+      {.field = kIconOnly,
+       .name = "?Button4",
+       .kind = ControlKind::Button,
+       .at = {139, 36, 59, 18},
+       .icon = "plus.ico",
+       .help = "Ocultar Arbol"},
+      {.field = kPrompt,
+       .name = "?Prompt",
+       .kind = ControlKind::Prompt,
+       .at = {4, 248, 200, 10},
        .text = "Doble clic o Intro abre la opci\xF3n"},
   };
   return window;
@@ -151,7 +233,10 @@ rt::WindowDefinition ModalWindow() {
   window.caption = "Ventana modal";
   window.size = {120, 40};
   window.font = {"MS Sans Serif", 8, 400};
-  window.controls = {{.field = 1, .name = "?Close", .kind = ControlKind::Button, .at = {35, 12, 50, 14},
+  window.controls = {{.field = 1,
+                      .name = "?Close",
+                      .kind = ControlKind::Button,
+                      .at = {35, 12, 50, 14},
                       .text = "Cerrar"}};
   return window;
 }
@@ -163,11 +248,16 @@ int RunFrame(WindowLog& log) {
   window.SetDisabled(kDisabledEntry, true);
   window.SetHidden(kHiddenEntry, true);
   window.Display();
-  rt::Start(kEveryProcedure, [&log] { RunEvery(log); }, kStack);
+  rt::Start(
+      kEveryProcedure, [&log] { RunEvery(log); }, kStack);
   test_support::RunLoop(window, log, [&](const rt::Event& event, WindowRecord&) {
     if (event.code != rt::event::Accepted) return;
-    if (event.field == kAnother) rt::Start(kEveryProcedure, [&log] { RunEvery(log); }, kStack);
-    if (event.field == kModal) rt::Start(kModalProcedure, [&log] { RunModal(log); }, kStack);
+    if (event.field == kAnother)
+      rt::Start(
+          kEveryProcedure, [&log] { RunEvery(log); }, kStack);
+    if (event.field == kModal)
+      rt::Start(
+          kModalProcedure, [&log] { RunModal(log); }, kStack);
   });
   return 0;
 }

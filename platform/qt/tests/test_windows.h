@@ -15,15 +15,37 @@ inline constexpr std::string_view kEveryProcedure = "Test:Every";
 inline constexpr std::string_view kModalProcedure = "Test:Modal";
 
 enum MenuField {
-  kFileMenu = -1, kAnother = -2, kDisabledEntry = -3, kHiddenEntry = -4, kPrintSetup = -5, kExit = -6,
-  kEditMenu = -7, kCut = -8, kCopy = -9, kPaste = -10,
-  kWindowMenu = -11, kTile = -12, kCascade = -13,
-  kHelpMenu = -14, kHelpOnHelp = -15, kNothing = -16, kModal = -17,
+  kFileMenu = -1,
+  kAnother = -2,
+  kDisabledEntry = -3,
+  kHiddenEntry = -4,
+  kPrintSetup = -5,
+  kExit = -6,
+  kEditMenu = -7,
+  kCut = -8,
+  kCopy = -9,
+  kPaste = -10,
+  kWindowMenu = -11,
+  kTile = -12,
+  kCascade = -13,
+  kHelpMenu = -14,
+  kHelpOnHelp = -15,
+  kNothing = -16,
+  kModal = -17,
 };
 
 enum Field {
-  kAsk = 1, kSelectFifth = 2, kMissingIcon = 3, kTree = 4, kSheet = 5, kTab = 6, kOptions = 7, kExact = 8,
-  kFind = 9, kIconOnly = 10, kPrompt = 11,
+  kAsk = 1,
+  kSelectFifth = 2,
+  kMissingIcon = 3,
+  kTree = 4,
+  kSheet = 5,
+  kTab = 6,
+  kOptions = 7,
+  kExact = 8,
+  kFind = 9,
+  kIconOnly = 10,
+  kPrompt = 11,
 };
 
 // Posted by a test: the window writes what its bound variables hold into the log.

@@ -55,7 +55,7 @@ TEST(PrintSetupDialog, SaysNothingInEnglish) {
   QPageSetupDialog dialog(&printer);
   EXPECT_NE(dialog.windowTitle(), QStringLiteral("Page Setup"));
   for (const QString& english : {QStringLiteral("Paper"), QStringLiteral("Orientation"),
-                                QStringLiteral("Portrait"), QStringLiteral("Landscape")}) {
+                                 QStringLiteral("Portrait"), QStringLiteral("Landscape")}) {
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
       EXPECT_NE(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')), english);
     }

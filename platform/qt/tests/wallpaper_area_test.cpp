@@ -33,8 +33,8 @@ void ExpectDrawn(WallpaperArea& area, QSize size, std::initializer_list<Seen> se
   const QImage drawn = area.viewport()->grab().toImage();
   ASSERT_EQ(drawn.size(), area.viewport()->size());
   for (const Seen& point : seen) {
-    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at " << point.at.x()
-                                    << "," << point.at.y());
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at "
+                                    << point.at.x() << "," << point.at.y());
     const QColor colour(drawn.pixel(point.at));
     EXPECT_EQ(colour.red() > 128, point.colour == Qt::red);
     EXPECT_EQ(colour.blue() > 128, point.colour == Qt::blue);
@@ -43,16 +43,19 @@ void ExpectDrawn(WallpaperArea& area, QSize size, std::initializer_list<Seen> se
 
 TEST(WallpaperAreaTest, TheWallpaperCoversTheAreaKeepingItsProportions) {
   for (const QSize prepared : {QSize(200, 120), QSize(200, 200)}) {
-    SCOPED_TRACE(testing::Message() << "prepared for " << prepared.width() << "x" << prepared.height());
+    SCOPED_TRACE(testing::Message()
+                 << "prepared for " << prepared.width() << "x" << prepared.height());
     WallpaperArea area(nullptr);
     area.SetWallpaper(SquareOnAWideGround());
     area.resize(prepared);
     area.PrepareFirstPaint();
     area.show();
     // A square area shows only the middle of the wallpaper: stretched, its sides would be blue.
-    ExpectDrawn(area, {200, 200}, {{{4, 100}, Qt::red}, {{100, 100}, Qt::red}, {{195, 100}, Qt::red}});
+    ExpectDrawn(area, {200, 200},
+                {{{4, 100}, Qt::red}, {{100, 100}, Qt::red}, {{195, 100}, Qt::red}});
     // A wide one shows the whole width, cut at the top and bottom.
-    ExpectDrawn(area, {400, 100}, {{{40, 50}, Qt::blue}, {{200, 50}, Qt::red}, {{360, 50}, Qt::blue}});
+    ExpectDrawn(area, {400, 100},
+                {{{40, 50}, Qt::blue}, {{200, 50}, Qt::red}, {{360, 50}, Qt::blue}});
   }
 }
 

@@ -186,7 +186,8 @@ TEST_F(ManagedFrameTest, AMaximisedFrameOpensMaximisedAndKeepsItsNormalGeometry)
   Frame().showNormal();
   // The frame keeps what it is when it closes: a restart before the normal state has come would
   // keep the maximised one.
-  ASSERT_TRUE(program_->WaitFor([&] { return !Frame().isMaximized() && Frame().geometry() == left; }));
+  ASSERT_TRUE(
+      program_->WaitFor([&] { return !Frame().isMaximized() && Frame().geometry() == left; }));
   Restart();
   EXPECT_FALSE(Frame().isMaximized());
   EXPECT_EQ(Frame().geometry(), left);

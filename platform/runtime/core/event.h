@@ -1,7 +1,8 @@
 #pragma once
 
-// Events are plain numbers, as the window procedures expect: the runtime's own codes below, and user
-// events, which are any other number a program posts (99999, say). Field 0 addresses the window itself.
+// Events are plain numbers, as the window procedures expect: the runtime's own codes below, and
+// user events, which are any other number a program posts (99999, say). Field 0 addresses the
+// window itself.
 
 namespace rt {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// What a display tells a window: one message per thing a person did. The window's own thread applies
-// it to the window's state and turns it into the matching event.
+// What a display tells a window: one message per thing a person did. The window's own thread
+// applies it to the window's state and turns it into the matching event.
 
 namespace rt {
 

@@ -43,11 +43,12 @@ int Main(int argc, char** argv, const std::function<int(int, char**)>& entry,
     }
     std::unique_ptr<DisplayHost> host = desktop ? desktop(argc, argv) : nullptr;
     if (!host) {
-      std::fprintf(stderr,
-                   "%s: no display to show its windows on: run it on a desktop (DISPLAY or "
-                   "WAYLAND_DISPLAY), with QT_QPA_PLATFORM=offscreen or QT_QPA_PLATFORM=vnc:port=N, "
-                   "or with TOBRI_DISPLAY=headless\n",
-                   program.c_str());
+      std::fprintf(
+          stderr,
+          "%s: no display to show its windows on: run it on a desktop (DISPLAY or "
+          "WAYLAND_DISPLAY), with QT_QPA_PLATFORM=offscreen or QT_QPA_PLATFORM=vnc:port=N, "
+          "or with TOBRI_DISPLAY=headless\n",
+          program.c_str());
       return 0;
     }
     return host->Run([&] { return entry(argc, argv); });

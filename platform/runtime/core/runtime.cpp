@@ -91,7 +91,8 @@ ThreadNumber Runtime::Start(std::string_view procedure, std::function<void(std::
   if (refusing_starts_) return 0;
   const ThreadNumber number = next_thread_++;
   auto context = std::make_shared<ThreadContext>(number, std::string(procedure), *idle_);
-  auto launch = std::make_unique<Launch>(Launch{this, context, std::move(body), std::move(parameter)});
+  auto launch =
+      std::make_unique<Launch>(Launch{this, context, std::move(body), std::move(parameter)});
 
   pthread_attr_t attr;
   pthread_attr_init(&attr);

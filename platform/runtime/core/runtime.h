@@ -26,8 +26,8 @@ struct RuntimeOptions {
   IdleTracker* idle = nullptr;
 };
 
-// The runtime of one process: its threads, their queues, its windows and its display. One exists at a
-// time, made by a Session on the thread that becomes thread 1.
+// The runtime of one process: its threads, their queues, its windows and its display. One exists at
+// a time, made by a Session on the thread that becomes thread 1.
 class Runtime {
  public:
   explicit Runtime(const RuntimeOptions& options);
@@ -53,10 +53,12 @@ class Runtime {
   bool Input(WindowId window, InputMessage message);
 
   ThreadNumber ActiveThread() const { return active_thread_.load(std::memory_order_acquire); }
-  void SetActiveThread(ThreadNumber thread) { active_thread_.store(thread, std::memory_order_release); }
+  void SetActiveThread(ThreadNumber thread) {
+    active_thread_.store(thread, std::memory_order_release);
+  }
 
-  // Asks every thread but the caller's to close its windows, refuses new starts, and waits until those
-  // threads have ended.
+  // Asks every thread but the caller's to close its windows, refuses new starts, and waits until
+  // those threads have ended.
   void CloseOthersAndWait();
   int RunningThreads() const;
 

@@ -34,7 +34,8 @@ void BlockTerminationSignals() {
 
 TerminationWatcher::TerminationWatcher(std::function<void()> before_exit)
     : before_exit_(std::move(before_exit)) {
-  // The watcher takes the signals only while they are blocked in it, as in the thread that makes it.
+  // The watcher takes the signals only while they are blocked in it, as in the thread that makes
+  // it.
   BlockTerminationSignals();
   thread_ = std::thread([this] { Watch(); });
 }

@@ -43,16 +43,16 @@ class ThreadContext {
   void PushNotification(const NotificationRecord& record);
   // A window's timer tick is queued at most once until its window takes it.
   void PushTimerTick(WindowId window);
-  // Sticky: from now on every wait of this thread ends in a close-down, and its close waker, when it
-  // has one, is called on the requesting thread.
+  // Sticky: from now on every wait of this thread ends in a close-down, and its close waker, when
+  // it has one, is called on the requesting thread.
   void RequestClose();
 
   // Own thread only.
   // Waits for the next item; false once the thread has been asked to close.
   bool Pop(QueueItem& item);
   bool TakeNotification(NotificationRecord& record);
-  // Items kept back for a window that is not the thread's top window (an owner under a modal window).
-  // A kept-back timer tick stays its window's pending tick.
+  // Items kept back for a window that is not the thread's top window (an owner under a modal
+  // window). A kept-back timer tick stays its window's pending tick.
   void Defer(QueueItem item);
   void Redeliver();
   std::deque<int>& Keyboard() { return keyboard_; }

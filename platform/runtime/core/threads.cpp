@@ -13,11 +13,12 @@ ThreadNumber ThisThread() {
   return context == nullptr ? 0 : context->Number();
 }
 
-ThreadNumber Start(std::string_view procedure, std::function<void()> body, std::size_t stack_bytes) {
+ThreadNumber Start(std::string_view procedure, std::function<void()> body,
+                   std::size_t stack_bytes) {
   Runtime* runtime = Runtime::Current();
   if (runtime == nullptr || !body) return 0;
-  return runtime->Start(
-      procedure, [body = std::move(body)](std::string_view) { body(); }, stack_bytes, {});
+  return runtime->Start(procedure, [body = std::move(body)](std::string_view) { body(); },
+                        stack_bytes, {});
 }
 
 ThreadNumber Start(std::string_view procedure, std::function<void(std::string_view)> body,

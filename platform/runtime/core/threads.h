@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-// Logical threads: every window procedure runs on a thread of its own, numbered by the runtime. Thread
-// 1 runs the program entry; each start takes the next number, never reused.
+// Logical threads: every window procedure runs on a thread of its own, numbered by the runtime.
+// Thread 1 runs the program entry; each start takes the next number, never reused.
 
 namespace rt {
 
@@ -14,9 +14,9 @@ using ThreadNumber = int;
 // The calling thread's number; 0 on a thread the runtime did not start.
 ThreadNumber ThisThread();
 
-// Starts the procedure on a new thread whose stack holds at least stack_bytes for the procedure itself
-// (what the C library keeps on the stack for thread-local storage comes on top). Returns the new
-// thread's number, or 0 when no thread could be made.
+// Starts the procedure on a new thread whose stack holds at least stack_bytes for the procedure
+// itself (what the C library keeps on the stack for thread-local storage comes on top). Returns the
+// new thread's number, or 0 when no thread could be made.
 ThreadNumber Start(std::string_view procedure, std::function<void()> body, std::size_t stack_bytes);
 ThreadNumber Start(std::string_view procedure, std::function<void(std::string_view)> body,
                    std::size_t stack_bytes, std::string_view parameter);

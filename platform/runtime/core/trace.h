@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-// The diagnostic trace: when TOBRI_TRACE names a file, one line per runtime-level event is appended to
-// it, "<microseconds since start> <thread number> <event words>". Without the variable nothing is
-// formatted and nothing is written. Callers never pass a secret.
+// The diagnostic trace: when TOBRI_TRACE names a file, one line per runtime-level event is appended
+// to it, "<microseconds since start> <thread number> <event words>". Without the variable nothing
+// is formatted and nothing is written. Callers never pass a secret.
 
 namespace rt::trace {
 

@@ -88,5 +88,4 @@ bool HeadlessDisplay::IsOpen(WindowId window) const {
   return std::find(open_order_.begin(), open_order_.end(), window) != open_order_.end();
 }
 
-
 }  // namespace rt

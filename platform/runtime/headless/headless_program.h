@@ -15,9 +15,10 @@ namespace rt {
 
 class Runtime;
 
-// Runs a program entry as thread 1 of a runtime on the headless display, on a thread of its own, and
-// drives it the way a person would: every action sends the display's input to the window's thread
-// and returns once every runtime thread is idle again. Time moves only when the test advances it.
+// Runs a program entry as thread 1 of a runtime on the headless display, on a thread of its own,
+// and drives it the way a person would: every action sends the display's input to the window's
+// thread and returns once every runtime thread is idle again. Time moves only when the test
+// advances it.
 class HeadlessProgram {
  public:
   static constexpr std::chrono::seconds kDeadline{20};

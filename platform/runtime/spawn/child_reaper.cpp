@@ -19,7 +19,8 @@ void WaitFor(pid_t pid) {
   }
 }
 
-// A child whose end cannot be polled for (no process descriptor to be had) gets a thread of its own.
+// A child whose end cannot be polled for (no process descriptor to be had) gets a thread of its
+// own.
 void ReapAlone(pid_t pid) {
   try {
     std::thread([pid] { WaitFor(pid); }).detach();

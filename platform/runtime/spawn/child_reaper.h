@@ -9,13 +9,14 @@
 namespace rt {
 
 // Reaps every child that the program hands it, on one thread for all of them, so that no zombie is
-// left and nobody waits for them. It waits for exactly the children it was handed: other children of
-// the process belong to their own owners.
+// left and nobody waits for them. It waits for exactly the children it was handed: other children
+// of the process belong to their own owners.
 class ChildReaper {
  public:
-  // The process's reaper, its thread running for the rest of the process; made by the first call, whose prepare (when given)
-  // runs first on the reaper's thread, so that no caller waits for it. Throws std::system_error when
-  // its thread cannot be made: a child is only started once it can also be reaped.
+  // The process's reaper, its thread running for the rest of the process; made by the first call,
+  // whose prepare (when given) runs first on the reaper's thread, so that no caller waits for it.
+  // Throws std::system_error when its thread cannot be made: a child is only started once it can
+  // also be reaped.
   static ChildReaper& Running(void (*prepare)() = nullptr);
 
   ChildReaper(const ChildReaper&) = delete;

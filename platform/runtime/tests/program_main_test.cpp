@@ -20,9 +20,11 @@ class ProgramMainTest : public ::testing::Test {
 TEST_F(ProgramMainTest, AnEscapedErrorIsToldAndEndsTheProgramWithOne) {
   setenv("TOBRI_DISPLAY", "headless", 1);
   ::testing::internal::CaptureStderr();
-  const int code = rt::Main(1, argv_, [](int, char**) -> int { throw std::runtime_error("broken"); });
+  const int code =
+      rt::Main(1, argv_, [](int, char**) -> int { throw std::runtime_error("broken"); });
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "some-program: stopped by an error: broken\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "some-program: stopped by an error: broken\n");
 }
 
 TEST_F(ProgramMainTest, WithoutADesktopDisplayItSaysHowToRunItAndRunsNothing) {

@@ -14,7 +14,16 @@ using test_support::WindowRecord;
 WindowDefinition EveryControlWindow();
 WindowDefinition FrameWindow();
 
-enum Field { kButton = 1, kCheck = 2, kEntry = 3, kTree = 4, kDrop = 5, kSheet = 6, kTab = 7, kTabButton = 8 };
+enum Field {
+  kButton = 1,
+  kCheck = 2,
+  kEntry = 3,
+  kTree = 4,
+  kDrop = 5,
+  kSheet = 6,
+  kTab = 7,
+  kTabButton = 8
+};
 enum MenuField { kFileMenu = -1, kCommand = -2, kPrint = -3, kExit = -4 };
 
 }  // namespace rt::testing

@@ -23,17 +23,21 @@ TEST(Start, NumbersThreadsFromTwoWithTheStackAsked) {
   std::atomic<int> numbers_seen{0};
   std::string parameter_seen;
   HeadlessProgram program([&] {
-    const ThreadNumber first = Start("Test:First", [&] {
-      pthread_attr_t attr;
-      pthread_getattr_np(pthread_self(), &attr);
-      std::size_t size = 0;
-      pthread_attr_getstacksize(&attr, &size);
-      pthread_attr_destroy(&attr);
-      stack_seen = size;
-      numbers_seen += ThisThread();
-    }, 25000);
+    const ThreadNumber first = Start(
+        "Test:First",
+        [&] {
+          pthread_attr_t attr;
+          pthread_getattr_np(pthread_self(), &attr);
+          std::size_t size = 0;
+          pthread_attr_getstacksize(&attr, &size);
+          pthread_attr_destroy(&attr);
+          stack_seen = size;
+          numbers_seen += ThisThread();
+        },
+        25000);
     const ThreadNumber second = Start(
-        "Test:Second", [&](std::string_view parameter) {
+        "Test:Second",
+        [&](std::string_view parameter) {
           parameter_seen = parameter;
           numbers_seen += ThisThread() * 10;
         },
@@ -50,7 +54,9 @@ TEST(Start, NumbersThreadsFromTwoWithTheStackAsked) {
 }
 
 TEST(Start, OutsideARuntimeMakesNoThread) {
-  EXPECT_EQ(Start("Test:Nothing", [] {}, 25000), 0);
+  EXPECT_EQ(Start(
+                "Test:Nothing", [] {}, 25000),
+            0);
   EXPECT_EQ(ThisThread(), 0);
   EXPECT_FALSE(Post(99999, 0, 1));
 }

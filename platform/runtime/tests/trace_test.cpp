@@ -29,22 +29,25 @@ class TraceTest : public ::testing::Test {
 
 TEST_F(TraceTest, WritesOneLinePerRuntimeEventWithTimeAndThread) {
   HeadlessProgram program([] {
-    const ThreadNumber child = Start("Test:Child", [] {
-      Window window(testing::FrameWindow(), "Test:Child");
-      window.Open();
-      Notify(1, 1, 0);
-      window.Close();
-    }, 25000);
+    const ThreadNumber child = Start(
+        "Test:Child",
+        [] {
+          Window window(testing::FrameWindow(), "Test:Child");
+          window.Open();
+          Notify(1, 1, 0);
+          window.Close();
+        },
+        25000);
     Post(99999, 0, child);
     RunCommand("no-such-program secret,password");
     return 0;
   });
   program.Join();
   const std::string trace = trace_.Text();
-  for (const char* expected :
-       {R"(\d+ 1 thread start 2 Test:Child 25000\n)", R"(\d+ 2 window open Test:Child\n)",
-        R"(\d+ 2 notify 1 0 -> 1\n)", R"(\d+ 2 window close Test:Child\n)", R"(\d+ 2 thread end 2\n)",
-        R"(\d+ 1 post 99999 0 -> 2\n)", R"(\d+ 1 run no-such-program\n)"}) {
+  for (const char* expected : {R"(\d+ 1 thread start 2 Test:Child 25000\n)",
+                               R"(\d+ 2 window open Test:Child\n)", R"(\d+ 2 notify 1 0 -> 1\n)",
+                               R"(\d+ 2 window close Test:Child\n)", R"(\d+ 2 thread end 2\n)",
+                               R"(\d+ 1 post 99999 0 -> 2\n)", R"(\d+ 1 run no-such-program\n)"}) {
     EXPECT_TRUE(std::regex_search(trace, std::regex(expected))) << expected << "\n" << trace;
   }
   EXPECT_EQ(trace.find("secret"), std::string::npos) << "a program's argument is never traced";
@@ -52,7 +55,12 @@ TEST_F(TraceTest, WritesOneLinePerRuntimeEventWithTimeAndThread) {
 
 TEST_F(TraceTest, WithoutTheVariableNothingIsWritten) {
   unsetenv("TOBRI_TRACE");
-  HeadlessProgram program([] { return Start("Test:Quiet", [] {}, 25000) > 0 ? 0 : 1; });
+  HeadlessProgram program([] {
+    return Start(
+               "Test:Quiet", [] {}, 25000) > 0
+               ? 0
+               : 1;
+  });
   EXPECT_EQ(program.Join(), 0);
   EXPECT_FALSE(std::filesystem::exists(trace_.File()));
 }

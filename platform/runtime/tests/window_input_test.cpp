@@ -1,5 +1,5 @@
-// Display input reaches a window only through the window's own thread, which applies it to the bound
-// variables and queues and hands the matching event on.
+// Display input reaches a window only through the window's own thread, which applies it to the
+// bound variables and queues and hands the matching event on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,8 +27,8 @@ class WindowInputTest : public ::testing::Test {
       window.BindList(kTree, binding);
       window.BindList(kDrop, binding);
       window.Alert(key::AltF12);
-      for (const auto& [text, level] : {std::pair{"Section", -1L}, {"Option", 2L}, {"Other", 2L},
-                                        {"Second", 1L}}) {
+      for (const auto& [text, level] :
+           {std::pair{"Section", -1L}, {"Option", 2L}, {"Other", 2L}, {"Second", 1L}}) {
         rows_.Buffer().text = text;
         rows_.Buffer().level = level;
         rows_.Append();
@@ -173,7 +173,8 @@ TEST(WindowMenu, StandardActionsGoToTheDisplayAndCommandsToTheWindow) {
     Window frame(FrameWindow(), "Test:Frame");
     frame.Open();
     RunLoop(frame, log, [&](const Event& event, WindowRecord&) {
-      if (event.code == event::Accepted && event.field == kCommand) frame.SetDisabled(kCommand, true);
+      if (event.code == event::Accepted && event.field == kCommand)
+        frame.SetDisabled(kCommand, true);
     });
     return 0;
   });

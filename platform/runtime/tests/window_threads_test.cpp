@@ -14,8 +14,8 @@
 namespace rt {
 namespace {
 
-using testing::WindowLog;
 using testing::RunLoop;
+using testing::WindowLog;
 using testing::WindowRecord;
 
 constexpr int kShowAgain = 99999;
@@ -36,7 +36,8 @@ class WindowThreadsTest : public ::testing::Test {
     program_ = std::make_unique<HeadlessProgram>([this] {
       Window frame(testing::FrameWindow(), "Test:Frame");
       frame.Open();
-      const ThreadNumber child = Start("Test:Child", [this] { ChildWindow(); }, 25000);
+      const ThreadNumber child = Start(
+          "Test:Child", [this] { ChildWindow(); }, 25000);
       RunLoop(frame, frame_log_, [&](const Event& event, WindowRecord&) {
         int code = 0;
         ThreadNumber from = 0;
@@ -57,8 +58,8 @@ class WindowThreadsTest : public ::testing::Test {
     RunLoop(window, child_log_, [&](const Event& event, WindowRecord&) {
       if (event.code == kShowAgain) Notify(2, 1, 77);
       if (event.code == event::Accepted && event.field == testing::kButton) {
-        answer_ = Message("Save?|Really", "Question", MessageIcon::Question, button::Yes | button::No,
-                          button::No);
+        answer_ = Message("Save?|Really", "Question", MessageIcon::Question,
+                          button::Yes | button::No, button::No);
         PressKey(key::MouseLeft2);
         window.Post(event::Accepted, testing::kTabButton);
       }

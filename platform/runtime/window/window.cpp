@@ -136,7 +136,8 @@ void Window::Close() {
   runtime.UnregisterWindow(state_.id);
   runtime.GetDisplay().Closed(state_.id);
   trace::Write("window close", state_.procedure);
-  open_windows.erase(std::remove(open_windows.begin(), open_windows.end(), this), open_windows.end());
+  open_windows.erase(std::remove(open_windows.begin(), open_windows.end(), this),
+                     open_windows.end());
   open_ = false;
   context_->Redeliver();
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 // Window definitions: plain data that says what a window holds, written once per window in the
-// program's resources and checked by the compiler. Positions and sizes are in dialog units; texts are
-// Windows-1252 bytes.
+// program's resources and checked by the compiler. Positions and sizes are in dialog units; texts
+// are Windows-1252 bytes.
 
 namespace rt {
 
@@ -17,8 +17,8 @@ enum class ControlKind { Button, CheckBox, Entry, List, DropList, Sheet, Tab, Pr
 enum class StandardAction { None, PrintSetup, Close, Cut, Copy, Paste, Tile, Cascade, HelpOnHelp };
 
 inline constexpr int kDefaultSize = -1;
-// A colour of 24 bits, blue in the high byte down to red in the low one; kNoColour lets the parent's
-// colour show through.
+// A colour of 24 bits, blue in the high byte down to red in the low one; kNoColour lets the
+// parent's colour show through.
 inline constexpr long kNoColour = -1;
 // The icon name that stands for the desktop's standard application icon.
 inline constexpr char kApplicationIcon[] = "*application";

@@ -73,10 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesktopSettingTest, FlagsThreeWriteTheProfileKeepingTheOtherLines) {
   Write("[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=1\n");
   int zero = 0;
-  EXPECT_EQ(SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, 0, &zero, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE), 1);
+  EXPECT_EQ(
+      SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, 0, &zero, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE),
+      1);
   const std::string written = Read();
   const std::string record = "SwitchedOffBy=" + std::to_string(getpid()) + " ";
-  EXPECT_EQ(written.rfind("[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=0\n" + record, 0), 0u) << written;
+  EXPECT_EQ(written.rfind("[Desktop]\nWallpaper=fondo.jpg\nDragFullWindows=0\n" + record, 0), 0u)
+      << written;
   int value = 7;
   EXPECT_EQ(SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
   EXPECT_EQ(value, 0) << "this process, which switched it off, still runs";

@@ -169,9 +169,9 @@ TEST_F(AdminToolTest, ListsTheProceduresTheSecurityLibraryRegistered) {
 
 TEST_F(AdminToolTest, EveryCommandExplainsItself) {
   const std::string overview = Ok({"--help"});
-  for (const char* command : {"create", "add-company", "add-application", "add-user",
-                              "allow-company", "grant", "set-rules", "set-control-rule", "list",
-                              "check"}) {
+  for (const char* command :
+       {"create", "add-company", "add-application", "add-user", "allow-company", "grant",
+        "set-rules", "set-control-rule", "list", "check"}) {
     EXPECT_NE(overview.find(std::string("  ") + command + " "), std::string::npos) << command;
     const std::string help = Ok({command, "--help"});
     EXPECT_EQ(help.rfind(std::string("Usage: tobri-admin ") + command + " <store>", 0), 0u) << help;

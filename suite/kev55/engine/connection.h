@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/kev55/engine/statement.h"
 #include "suite/kev55/engine/fault.h"
+#include "suite/kev55/engine/statement.h"
 
 namespace kev55 {
 
 // One connection to a security store, whatever engine keeps it: the embedded SQLite file
-// (file/sqlite_connection.h) or a PostgreSQL server (server/server_connection.h). The store's lookups and
-// writes are the same SQL on both, with numbered parameters (?1, ?2, ...); what differs between
-// the engines is behind this interface. One thread at a time, but for OpenReader.
+// (file/sqlite_connection.h) or a PostgreSQL server (server/server_connection.h). The store's
+// lookups and writes are the same SQL on both, with numbered parameters (?1, ?2, ...); what differs
+// between the engines is behind this interface. One thread at a time, but for OpenReader.
 class Connection {
  public:
   virtual ~Connection() = default;

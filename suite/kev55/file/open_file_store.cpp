@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "suite/kev55/file/checked_stores.h"
+#include "suite/kev55/file/schema_check.h"
 #include "suite/kev55/file/sqlite_connection.h"
 #include "suite/kev55/file/sqlite_hardening.h"
+#include "suite/kev55/file/stamp.h"
 #include "suite/kev55/store/hash_conversion.h"
 #include "suite/kev55/store/password_hash.h"
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/schema.h"
-#include "suite/kev55/file/schema_check.h"
-#include "suite/kev55/file/stamp.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace kev55 {
 namespace {

@@ -12,8 +12,8 @@ namespace kev55 {
 //
 // The store's own writes keep it as sound as it was found: a connection made by an opening that
 // found the store sound (`keeps_check`) and that saved a change records the file, once it is
-// closed and its changes moved out of the -wal file, as checked (file/checked_stores.h), so that the
-// program's own trail does not make the next opening read the whole file.
+// closed and its changes moved out of the -wal file, as checked (file/checked_stores.h), so that
+// the program's own trail does not make the next opening read the whole file.
 class SqliteConnection final : public Connection {
  public:
   SqliteConnection(Database db, std::filesystem::path file, bool keeps_check = false);

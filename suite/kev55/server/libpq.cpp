@@ -34,27 +34,25 @@ Loaded Load() {
   }
   Libpq& f = loaded.functions;
   std::string& why = loaded.why;
-  loaded.ok = Find(library, "PQconnectdbParams", f.PQconnectdbParams, why) &
-              Find(library, "PQstatus", f.PQstatus, why) &
-              Find(library, "PQerrorMessage", f.PQerrorMessage, why) &
-              Find(library, "PQfinish", f.PQfinish, why) &
-              Find(library, "PQconnectionNeedsPassword", f.PQconnectionNeedsPassword, why) &
-              Find(library, "PQconninfoParse", f.PQconninfoParse, why) &
-              Find(library, "PQconninfoFree", f.PQconninfoFree, why) &
-              Find(library, "PQfreemem", f.PQfreemem, why) &
-              Find(library, "PQexec", f.PQexec, why) &
-              Find(library, "PQprepare", f.PQprepare, why) &
-              Find(library, "PQexecPrepared", f.PQexecPrepared, why) &
-              Find(library, "PQresultStatus", f.PQresultStatus, why) &
-              Find(library, "PQresultErrorMessage", f.PQresultErrorMessage, why) &
-              Find(library, "PQresultErrorField", f.PQresultErrorField, why) &
-              Find(library, "PQclear", f.PQclear, why) &
-              Find(library, "PQntuples", f.PQntuples, why) &
-              Find(library, "PQgetisnull", f.PQgetisnull, why) &
-              Find(library, "PQftype", f.PQftype, why) &
-              Find(library, "PQgetvalue", f.PQgetvalue, why) &
-              Find(library, "PQgetlength", f.PQgetlength, why) &
-              Find(library, "PQcmdTuples", f.PQcmdTuples, why);
+  loaded.ok =
+      Find(library, "PQconnectdbParams", f.PQconnectdbParams, why) &
+      Find(library, "PQstatus", f.PQstatus, why) &
+      Find(library, "PQerrorMessage", f.PQerrorMessage, why) &
+      Find(library, "PQfinish", f.PQfinish, why) &
+      Find(library, "PQconnectionNeedsPassword", f.PQconnectionNeedsPassword, why) &
+      Find(library, "PQconninfoParse", f.PQconninfoParse, why) &
+      Find(library, "PQconninfoFree", f.PQconninfoFree, why) &
+      Find(library, "PQfreemem", f.PQfreemem, why) & Find(library, "PQexec", f.PQexec, why) &
+      Find(library, "PQprepare", f.PQprepare, why) &
+      Find(library, "PQexecPrepared", f.PQexecPrepared, why) &
+      Find(library, "PQresultStatus", f.PQresultStatus, why) &
+      Find(library, "PQresultErrorMessage", f.PQresultErrorMessage, why) &
+      Find(library, "PQresultErrorField", f.PQresultErrorField, why) &
+      Find(library, "PQclear", f.PQclear, why) & Find(library, "PQntuples", f.PQntuples, why) &
+      Find(library, "PQgetisnull", f.PQgetisnull, why) & Find(library, "PQftype", f.PQftype, why) &
+      Find(library, "PQgetvalue", f.PQgetvalue, why) &
+      Find(library, "PQgetlength", f.PQgetlength, why) &
+      Find(library, "PQcmdTuples", f.PQcmdTuples, why);
   return loaded;
 }
 

@@ -1,10 +1,10 @@
-#include "suite/kev55/server/server_connection.h"
-#include "suite/kev55/store/password_hash.h"
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/server/schema.h"
 #include "suite/kev55/server/schema_check.h"
+#include "suite/kev55/server/server_connection.h"
 #include "suite/kev55/server/site_format.h"
+#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/schema.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace kev55 {
 namespace {

@@ -51,4 +51,5 @@ Status SecurityStore::RemoveEmptyStoreOnServer(const std::string& connection_str
   }
   if (!removing.Save()) return failed("could not save the removal");
   return Status::Done();
-}}  // namespace kev55
+}
+}  // namespace kev55

@@ -27,23 +27,23 @@ bool SameColumns(ServerConnection& connection, std::span<const server_schema::Co
                  bool& same) {
   std::size_t next = 0;
   same = true;
-  const bool read = ReadAll(
-      connection,
-      "SELECT c.relname, a.attname, format_type(a.atttypid, NULL),"
-      " CASE WHEN a.attnotnull THEN 'NO' ELSE 'YES' END"
-      " FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid"
-      " WHERE c.relnamespace = current_schema()::regnamespace"
-      " AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND a.attnum > 0 AND NOT a.attisdropped"
-      " ORDER BY c.relname, a.attnum",
-      [&](const StatementUse& use) {
-        if (next >= expected.size()) {
-          same = false;
-          return;
-        }
-        const server_schema::Column& column = expected[next++];
-        same = same && use.Text(0) == column.table && use.Text(1) == column.name &&
-               use.Text(2) == column.type && (use.Text(3) == "YES") == column.nullable;
-      });
+  const bool read =
+      ReadAll(connection,
+              "SELECT c.relname, a.attname, format_type(a.atttypid, NULL),"
+              " CASE WHEN a.attnotnull THEN 'NO' ELSE 'YES' END"
+              " FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid"
+              " WHERE c.relnamespace = current_schema()::regnamespace"
+              " AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND a.attnum > 0 AND NOT a.attisdropped"
+              " ORDER BY c.relname, a.attnum",
+              [&](const StatementUse& use) {
+                if (next >= expected.size()) {
+                  same = false;
+                  return;
+                }
+                const server_schema::Column& column = expected[next++];
+                same = same && use.Text(0) == column.table && use.Text(1) == column.name &&
+                       use.Text(2) == column.type && (use.Text(3) == "YES") == column.nullable;
+              });
   same = same && next == expected.size();
   return read;
 }
@@ -110,8 +110,8 @@ OpenFault CheckServerStore(ServerConnection& connection, std::string& why,
     why = "it is not a security store";
     return OpenFault::NotAStore;
   }
-  const bool earlier = upgradable != nullptr && version >= server_schema::kFirstFormat &&
-                       version < schema::kVersion;
+  const bool earlier =
+      upgradable != nullptr && version >= server_schema::kFirstFormat && version < schema::kVersion;
   if (version != schema::kVersion && !earlier) {
     why = "it is a security store of format " + std::to_string(version) +
           ", this program reads format " + std::to_string(schema::kVersion);

@@ -148,7 +148,7 @@ class ServerStatement final : public PreparedStatement {
   StepResult Run() {
     for (std::size_t i = 0; i < values_.size(); ++i) pointers_[i] = values_[i].c_str();
     result_.reset(Pq().PQexecPrepared(connection_.Handle(), name_.c_str(), ParameterCount(),
-                                 pointers_.data(), nullptr, nullptr, 0));
+                                      pointers_.data(), nullptr, nullptr, 0));
     switch (Pq().PQresultStatus(result_.get())) {
       case PGRES_TUPLES_OK:
         connection_.Ran(result_.get());
@@ -201,7 +201,8 @@ OpenFault RefusedString(const std::string& connection_string, std::string& why) 
 }  // namespace
 
 std::string ConnectionStringShown(const std::string& connection_string) {
-  if (std::string why; LoadLibpq(why) == nullptr) return "(a connection string that cannot be read)";
+  if (std::string why; LoadLibpq(why) == nullptr)
+    return "(a connection string that cannot be read)";
   char* error = nullptr;
   PQconninfoOption* options = Pq().PQconninfoParse(connection_string.c_str(), &error);
   Pq().PQfreemem(error);
@@ -311,10 +312,11 @@ void ServerConnection::Failed(const PGresult* result) {
     last_error_ = "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(handle_.get()));
     return;
   }
-  const char* state = result != nullptr ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const char* state =
+      result != nullptr ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   last_state_ = state != nullptr ? state : "";
-  last_error_ =
-      FirstLine(result != nullptr ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(handle_.get()));
+  last_error_ = FirstLine(result != nullptr ? Pq().PQresultErrorMessage(result)
+                                            : Pq().PQerrorMessage(handle_.get()));
 }
 
 Fault ServerConnection::LastFault() const {

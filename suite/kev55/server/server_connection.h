@@ -1,12 +1,11 @@
 #pragma once
 
-
 #include <memory>
 #include <string>
 
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/store_types.h"
 #include "suite/kev55/server/libpq.h"
+#include "suite/kev55/store/store_types.h"
 
 namespace kev55 {
 

@@ -49,9 +49,10 @@ std::optional<std::string> CryptoSchema(ServerConnection& connection) {
                       " CREATE EXTENSION IF NOT EXISTS pgcrypto")) {
     return std::nullopt;
   }
-  return FirstText(connection,
-                   "SELECT n.nspname FROM pg_extension AS e"
-                   " JOIN pg_namespace AS n ON n.oid = e.extnamespace WHERE e.extname = 'pgcrypto'");
+  return FirstText(
+      connection,
+      "SELECT n.nspname FROM pg_extension AS e"
+      " JOIN pg_namespace AS n ON n.oid = e.extnamespace WHERE e.extname = 'pgcrypto'");
 }
 
 bool Exists(ServerConnection& connection, std::string_view role) {
@@ -141,10 +142,9 @@ std::string BringToThisFormat(ServerConnection& connection, std::int32_t format)
     if (!connection.Run(server_schema::ServerScript(step.tables).c_str())) {
       return failed("could not make the tables of format " + std::to_string(step.format));
     }
-    if (step.converts_password_hashes &&
-        ConvertPasswordHashes([&connection](std::string_view sql) {
-          return connection.Prepare(sql);
-        }) != StepResult::Done) {
+    if (step.converts_password_hashes && ConvertPasswordHashes([&connection](std::string_view sql) {
+                                           return connection.Prepare(sql);
+                                         }) != StepResult::Done) {
       return failed("could not convert the password hashes");
     }
     for (const ServerStep& own : ServerSteps()) {

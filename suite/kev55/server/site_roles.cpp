@@ -19,13 +19,12 @@ std::string Table(std::string_view schema, std::string_view table) {
 }
 
 std::string Function(std::string_view schema, const site_functions::Function& function) {
-  return Quoted(schema) + "." + Quoted(function.name) + "(" + std::string(function.arguments) +
-         ")";
+  return Quoted(schema) + "." + Quoted(function.name) + "(" + std::string(function.arguments) + ")";
 }
 
 bool OwnerOnly(std::string_view table) {
-  return std::find(std::begin(site_tables::kOwnerOnly), std::end(site_tables::kOwnerOnly),
-                   table) != std::end(site_tables::kOwnerOnly);
+  return std::find(std::begin(site_tables::kOwnerOnly), std::end(site_tables::kOwnerOnly), table) !=
+         std::end(site_tables::kOwnerOnly);
 }
 
 // The administrators' rights on one table: none on those only the functions use, only reading
@@ -66,8 +65,8 @@ std::string Grants(std::string_view role, std::string_view store_schema,
   if (role == kAdmin) {
     for (std::string_view table : server_schema::Tables()) {
       if (const std::string_view rights = AdministratorsRights(table); !rights.empty()) {
-        statements += "GRANT " + std::string(rights) + " ON TABLE " +
-                      Table(store_schema, table) + to;
+        statements +=
+            "GRANT " + std::string(rights) + " ON TABLE " + Table(store_schema, table) + to;
       }
     }
     statements += "GRANT USAGE ON SEQUENCE " + std::string(trail_sequence) + to;

@@ -1,5 +1,5 @@
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/engine/connection.h"
+#include "suite/kev55/store/security_store.h"
 
 namespace kev55 {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/engine/connection.h"
+#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/schema.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/whole_store.h"

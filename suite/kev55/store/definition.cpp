@@ -1,8 +1,8 @@
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/names.h"
 #include "suite/kev55/store/control_rules.h"
+#include "suite/kev55/store/names.h"
 #include "suite/kev55/store/rows.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/transaction.h"
 
 // What the security library's windows read and write. They run on window threads with small

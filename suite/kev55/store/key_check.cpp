@@ -13,9 +13,9 @@ bool PasswordGivesKeys(std::string_view password, const KeysToCheck& keys) {
   if (!salted) return false;
   LoginKeys made = KeysOf(*salted, {}, keys.parameters);
   sodium_memzero(salted->data(), salted->size());
-  const bool same = keys.stored_key.size() == made.stored_key.size() &&
-                    sodium_memcmp(keys.stored_key.data(), made.stored_key.data(),
-                                  made.stored_key.size()) == 0;
+  const bool same =
+      keys.stored_key.size() == made.stored_key.size() &&
+      sodium_memcmp(keys.stored_key.data(), made.stored_key.data(), made.stored_key.size()) == 0;
   Wipe(made);
   return same;
 }

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <map>
 
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/rows.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/statements.h"
 #include "suite/kev55/store/stored_hash.h"
 

@@ -1,14 +1,14 @@
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/key_check.h"
 #include "suite/kev55/store/login_proof.h"
 #include "suite/kev55/store/lookup_steps.h"
 #include "suite/kev55/store/names.h"
+#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/rows.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/statements.h"
-#include "suite/kev55/store/transaction.h"
 #include "suite/kev55/store/stored_hash.h"
+#include "suite/kev55/store/transaction.h"
 
 namespace kev55 {
 namespace {
@@ -35,11 +35,11 @@ void ReadLoginKeys(const StatementUse& use, LoginRow& row) {
   const long long passes = use.Number(11);
   const long long memory_kib = use.Number(12);
   const bool numbers = use.IsInteger(11) && use.IsInteger(12) && use.IsInteger(14);
-  row.standing = numbers ? JudgeLoginKeys(passes, memory_kib, row.keys.salt.size(),
-                                          row.keys.stored_key.size(),
-                                          static_cast<std::size_t>(use.Number(14)))
-                               .standing
-                         : HashStanding::OutOfBounds;
+  row.standing =
+      numbers ? JudgeLoginKeys(passes, memory_kib, row.keys.salt.size(), row.keys.stored_key.size(),
+                               static_cast<std::size_t>(use.Number(14)))
+                    .standing
+              : HashStanding::OutOfBounds;
   if (row.standing != HashStanding::OutOfBounds) {
     row.keys.parameters = {static_cast<std::uint32_t>(memory_kib),
                            static_cast<std::uint32_t>(passes), 1};

@@ -15,8 +15,8 @@ bool SodiumReady();
 // made (out of memory).
 std::optional<std::string> HashPassword(std::string_view password, HashCost cost);
 
-// True when the hash is inside the store's bounds (store/stored_hash.h) and the password matches it.
-// Anything else in the store's hash column (another scheme, a damaged value, a cost out of
+// True when the hash is inside the store's bounds (store/stored_hash.h) and the password matches
+// it. Anything else in the store's hash column (another scheme, a damaged value, a cost out of
 // bounds) never matches, and is never handed to the password library.
 bool PasswordMatches(const std::string& hash, std::string_view password);
 

@@ -10,7 +10,8 @@
 namespace kev55 {
 
 // A read-only connection of the store's own for the lookups of one snapshot at a time
-// (store/store_snapshot.h), with their statements and the transaction's prepared when the store opened.
+// (store/store_snapshot.h), with their statements and the transaction's prepared when the store
+// opened.
 struct Reader {
   std::unique_ptr<Connection> db;
   Statement begin;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/runtime/result/result.h"
-#include "suite/kev55/store/trail.h"
 #include "suite/kev55/store/store_clock.h"
-#include "suite/kev55/store/throttle.h"
 #include "suite/kev55/store/store_types.h"
+#include "suite/kev55/store/throttle.h"
+#include "suite/kev55/store/trail.h"
 
 namespace kev55 {
 
@@ -55,9 +55,9 @@ using StoreNotes = std::function<void(std::string_view note)>;
 // a lookup needs, so that the lookups themselves, called from threads with small stacks, only bind,
 // step and reset, one at a time under the store's lock (a password is checked against its hash
 // after the lock is released). The lookups of a group that must agree with each other, such as
-// those of a window's opening, go through a StoreSnapshot (store/store_snapshot.h) instead, on a reader
-// connection of their own, in one read transaction. Each lookup that fails for any reason (a lock
-// held too long, a damaged page) answers as if nothing were granted.
+// those of a window's opening, go through a StoreSnapshot (store/store_snapshot.h) instead, on a
+// reader connection of their own, in one read transaction. Each lookup that fails for any reason (a
+// lock held too long, a damaged page) answers as if nothing were granted.
 //
 // Every value that a lookup reads must be what the program writes: rights and wallpaper an
 // INTEGER from 0 to 255, a timer an INTEGER of 0 or more, a password hash inside the bounds of
@@ -75,8 +75,8 @@ class SecurityStore {
   // writes fail with Fault::ReadOnly.
   //
   // Every page of the file is checked on its first opening and whenever its files changed since it
-  // was last found sound; otherwise the record of checked stores (file/checked_stores.h) stands for the
-  // check, so that opening a store that has not changed takes the same time whatever its size.
+  // was last found sound; otherwise the record of checked stores (file/checked_stores.h) stands for
+  // the check, so that opening a store that has not changed takes the same time whatever its size.
   static OpenedStore Open(const std::filesystem::path& file);
   // Makes a new, empty store (readable by its owner only) and opens it; an existing file is
   // refused and left as it was.
@@ -84,9 +84,10 @@ class SecurityStore {
 
   // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
   // libpq connection string names (server/schema.h). The string may not hold a password
-  // (server/server_connection.h). A server that cannot be reached, refuses the user, or holds no store,
-  // another program's tables or another format is refused with the reason; a session that may not
-  // write the store opens for reading, as a read-only file does. The server checks its own pages.
+  // (server/server_connection.h). A server that cannot be reached, refuses the user, or holds no
+  // store, another program's tables or another format is refused with the reason; a session that
+  // may not write the store opens for reading, as a read-only file does. The server checks its own
+  // pages.
   static OpenedStore OpenOnServer(const std::string& connection_string);
   // Makes the store's tables in the session's current schema, which must hold no table, in one
   // transaction, and opens it.

@@ -96,9 +96,9 @@ std::string StoreSnapshot::RulesFlag(std::string_view application,
                                      std::string_view procedure) const {
   if (reader_ == nullptr) return store_.RulesFlag(application, procedure);
   if (!ahead_) return LookUpRulesFlag(reader_->rules_flag.get(), application, procedure);
-  const std::string* flag =
-      ahead_->flags.Find(reader_->rules_flags_of_application.get(), {FoldedName(application)},
-                         FoldedName(procedure), [](const StatementUse& row) { return row.Text(1); });
+  const std::string* flag = ahead_->flags.Find(reader_->rules_flags_of_application.get(),
+                                               {FoldedName(application)}, FoldedName(procedure),
+                                               [](const StatementUse& row) { return row.Text(1); });
   return flag != nullptr ? *flag : std::string();
 }
 

@@ -17,8 +17,8 @@ struct Reader;
 // store's reader connections, made and prepared when the store opened, until it ends; beginning,
 // looking up and ending only bind, step and reset, so that it may live on a small-stack thread.
 // When every reader is taken, its lookups are the store's own, each one a transaction of its own.
-// The lookups answer as the store's do (store/security_store.h), notes included. Own thread only; it
-// ends before the store.
+// The lookups answer as the store's do (store/security_store.h), notes included. Own thread only;
+// it ends before the store.
 //
 // Where each statement is a round trip to a server, the snapshot reads ahead: the first grant
 // lookup reads every grant of that user in that application, the first rules flag every flag of

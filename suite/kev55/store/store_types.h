@@ -34,8 +34,8 @@ struct Rights {
 };
 
 // The price of a password hash. Real stores use Interactive, today's parameters; TestOnly (the
-// cheapest cost the store's bounds accept, see store/stored_hash.h) exists so that test fixtures stay
-// fast and is never offered to an administrator.
+// cheapest cost the store's bounds accept, see store/stored_hash.h) exists so that test fixtures
+// stay fast and is never offered to an administrator.
 enum class HashCost { Interactive, TestOnly };
 
 // Why a store did not open, in the terms a person can act on.

@@ -134,8 +134,9 @@ HashJudgement JudgeParameters(const HashParameters& parameters) {
 HashJudgement JudgeStoredHash(std::string_view hash) {
   const std::optional<HashParameters> parameters = ReadHashParameters(hash);
   if (!parameters) {
-    return {HashStanding::OutOfBounds, "out of bounds: not an Argon2id hash of version 19 in the "
-                                       "form the store writes"};
+    return {HashStanding::OutOfBounds,
+            "out of bounds: not an Argon2id hash of version 19 in the "
+            "form the store writes"};
   }
   return JudgeParameters(*parameters);
 }
@@ -144,7 +145,8 @@ HashJudgement JudgeLoginKeys(long long passes, long long memory_kib, std::size_t
                              std::size_t stored_key_bytes, std::size_t server_key_bytes) {
   if (salt_bytes < kLeastSaltBytes || salt_bytes > kMostSaltBytes ||
       stored_key_bytes != kHashBytes || server_key_bytes != kHashBytes) {
-    return {HashStanding::OutOfBounds, "out of bounds: login keys not in the form the store writes"};
+    return {HashStanding::OutOfBounds,
+            "out of bounds: login keys not in the form the store writes"};
   }
   // A number no uint32 holds is judged as 0, which is outside the bounds too.
   const auto held = [](long long number) {

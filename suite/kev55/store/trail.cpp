@@ -1,8 +1,8 @@
 #include "suite/kev55/store/trail.h"
 #include "suite/kev55/engine/connection.h"
 
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/rows.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/statements.h"
 #include "suite/kev55/store/transaction.h"
 

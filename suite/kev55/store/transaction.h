@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/engine/connection.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/statements.h"
 
 namespace kev55 {

@@ -1,11 +1,11 @@
 #include <functional>
 
-#include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/engine/connection.h"
-#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/control_rules.h"
 #include "suite/kev55/store/login_proof.h"
 #include "suite/kev55/store/names.h"
+#include "suite/kev55/store/password_hash.h"
+#include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/transaction.h"
 
 namespace kev55 {

@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Strings, ReadableStringTest,
     ::testing::Values(
         ReadableString{"KeywordsAndValues", "host=db.example port=5432 dbname=suite user=clerk"},
-        ReadableString{"QuotedValueWithBlanks",
-                       "dbname=suite options='-c search_path=site_store'"},
+        ReadableString{"QuotedValueWithBlanks", "dbname=suite options='-c search_path=site_store'"},
         ReadableString{"EscapedQuote", R"(application_name='it\'s ours' dbname=suite)"},
         ReadableString{"Uri", "postgresql://clerk@db.example:5432/suite"}),
     test_support::RowName);
@@ -100,10 +99,9 @@ TEST_P(UnreadableStringTest, IsRefusedAndShownOnlyAsANote) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, UnreadableStringTest,
-    ::testing::Values(
-        UnreadableString{"UnterminatedQuote", "host=/nowhere password='n0t-for-eyes"},
-        UnreadableString{"KeywordInCapitals", "host=/nowhere PASSWORD=n0t-for-eyes"},
-        UnreadableString{"KeywordWithoutValue", "host=/nowhere password"}),
+    ::testing::Values(UnreadableString{"UnterminatedQuote", "host=/nowhere password='n0t-for-eyes"},
+                      UnreadableString{"KeywordInCapitals", "host=/nowhere PASSWORD=n0t-for-eyes"},
+                      UnreadableString{"KeywordWithoutValue", "host=/nowhere password"}),
     test_support::RowName);
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/read_only_files.h"
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/schema.h"
 #include "suite/kev55/tests/other_connection.h"
-#include "platform/testing/read_only_files.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
@@ -102,8 +102,8 @@ Connection Connect(const fs::path& file) {
 void MakeFormat1Store(const fs::path& file) {
   const Connection db = Connect(file);
   const std::string script = "PRAGMA journal_mode = WAL; BEGIN;" + std::string(kFormat1Tables) +
-                             kFormat1Sample + "PRAGMA application_id = " +
-                             std::to_string(schema::kApplicationId) +
+                             kFormat1Sample +
+                             "PRAGMA application_id = " + std::to_string(schema::kApplicationId) +
                              "; PRAGMA user_version = 1; COMMIT;";
   ASSERT_EQ(sqlite3_exec(db.get(), script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
       << sqlite3_errmsg(db.get());

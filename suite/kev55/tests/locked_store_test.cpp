@@ -55,7 +55,8 @@ TEST_F(LockedStoreTest, RegisteringAKnownProcedureBesideAnotherWriterWritesNothi
   ASSERT_TRUE(store);
   ASSERT_TRUE(store->RegisterProcedure({"NOMINA", "Tobri:TreeApp", "Tobri_TreeApp", "TOBRI"}).Ok());
   OtherConnection other(file_, kWriteTransaction);
-  const Status again = store->RegisterProcedure({"nomina", "TOBRI:TREEAPP ", "Tobri_TreeApp", "TOBRI"});
+  const Status again =
+      store->RegisterProcedure({"nomina", "TOBRI:TREEAPP ", "Tobri_TreeApp", "TOBRI"});
   EXPECT_TRUE(again.Ok()) << again.Error();
 }
 

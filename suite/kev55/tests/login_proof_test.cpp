@@ -56,7 +56,8 @@ TEST(LoginProof, HoldsOnlyForThePasswordAndTheAttemptItWasMadeFor) {
   const std::optional<LoginKeys> keys = MakeLoginKeys("correct horse", HashCost::TestOnly);
   ASSERT_TRUE(keys.has_value());
   EXPECT_EQ(keys->salt.size(), kLoginSaltBytes);
-  const std::string auth = AuthMessage(RandomBytes(kLoginNonceBytes), RandomBytes(kLoginNonceBytes));
+  const std::string auth =
+      AuthMessage(RandomBytes(kLoginNonceBytes), RandomBytes(kLoginNonceBytes));
   const std::optional<LoginKey> right = SaltPassword("correct horse", keys->salt, keys->parameters);
   const std::optional<LoginKey> wrong = SaltPassword("correct horsE", keys->salt, keys->parameters);
   ASSERT_TRUE(right && wrong);
@@ -78,7 +79,8 @@ TEST(LoginProof, TheSignatureShowsTheStoreHoldsTheServerKey) {
   const std::optional<LoginKey> salted =
       SaltPassword("correct horse", keys->salt, keys->parameters);
   ASSERT_TRUE(salted.has_value());
-  const std::string auth = AuthMessage(RandomBytes(kLoginNonceBytes), RandomBytes(kLoginNonceBytes));
+  const std::string auth =
+      AuthMessage(RandomBytes(kLoginNonceBytes), RandomBytes(kLoginNonceBytes));
   EXPECT_TRUE(
       ServerSignatureMatches(*salted, auth, Bytes(ServerSignature(keys->server_key, auth))));
   // A stand-in that knows only what a workstation may learn cannot sign.

@@ -120,14 +120,13 @@ TEST_P(OwnSchemaTest, Opens) {
   EXPECT_TRUE(testing::OpenOrFail(file_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemas, OwnSchemaTest,
-                         ::testing::Values(Layout{"AsTheProgramMakesIt", kTables},
-                                           Layout{"LaidOutOtherwise", Reflowed(kTables)},
-                                           Layout{"OfFormat1LaidOutOtherwise",
-                                                  Reflowed(kFormat1Tables), 1},
-                                           Layout{"OfFormat3LaidOutOtherwise",
-                                                  Reflowed(kFormat3Tables), 3}),
-                         test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, OwnSchemaTest,
+    ::testing::Values(Layout{"AsTheProgramMakesIt", kTables},
+                      Layout{"LaidOutOtherwise", Reflowed(kTables)},
+                      Layout{"OfFormat1LaidOutOtherwise", Reflowed(kFormat1Tables), 1},
+                      Layout{"OfFormat3LaidOutOtherwise", Reflowed(kFormat3Tables), 3}),
+    test_support::RowName);
 
 }  // namespace
 }  // namespace kev55

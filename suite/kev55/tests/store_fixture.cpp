@@ -186,9 +186,9 @@ void SetStoredHash(const std::filesystem::path& file, std::string_view user,
                    std::string_view hash) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA foreign_keys = ON; BEGIN IMMEDIATE", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK)
+  ASSERT_EQ(
+      sqlite3_exec(db, "PRAGMA foreign_keys = ON; BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+      SQLITE_OK)
       << sqlite3_errmsg(db);
   sqlite3_stmt* update = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db, "UPDATE users SET password_hash = ?1 WHERE name = ?2", -1,
@@ -200,9 +200,9 @@ void SetStoredHash(const std::filesystem::path& file, std::string_view user,
   EXPECT_EQ(sqlite3_changes(db), 1);
   sqlite3_finalize(update);
   sqlite3_stmt* forget = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, "DELETE FROM login_keys WHERE user_name = ?1", -1, &forget,
-                               nullptr),
-            SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_prepare_v2(db, "DELETE FROM login_keys WHERE user_name = ?1", -1, &forget, nullptr),
+      SQLITE_OK);
   sqlite3_bind_text(forget, 1, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
   EXPECT_EQ(sqlite3_step(forget), SQLITE_DONE) << sqlite3_errmsg(db);
   sqlite3_finalize(forget);

@@ -53,7 +53,8 @@ void Read(const SecurityStore& store, const ProcedureEntry& procedure, RecordLin
 }
 
 rt::WindowDefinition RecordWindow(const ProcedureEntry& procedure, const RecordLines& lines) {
-  rt::WindowDefinition window = LibraryWindow("O_TRAERTF", "Registro del Procedimiento", {260, 222});
+  rt::WindowDefinition window =
+      LibraryWindow("O_TRAERTF", "Registro del Procedimiento", {260, 222});
   window.controls = {
       {.field = kRecordProcedure,
        .name = "?Procedimiento",

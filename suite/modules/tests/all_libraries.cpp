@@ -15,10 +15,10 @@ void PrintTo(const LibraryEntry& library, std::ostream* out) { *out << library.n
 
 std::span<const LibraryEntry> AllLibraries() {
   static constexpr LibraryEntry kLibraries[] = {
-      {"LOSK", &losk::Init, &losk::Kill}, {"WEM", &wem::Init, &wem::Kill},
+      {"LOSK", &losk::Init, &losk::Kill},    {"WEM", &wem::Init, &wem::Kill},
       {"NAVRO", &navro::Init, &navro::Kill}, {"BOSA", &bosa::Init, &bosa::Kill},
-      {"GORT", &gort::Init, &gort::Kill}, {"FENI", &feni::Init, &feni::Kill},
-      {"HULD", &huld::Init, &huld::Kill}, {"JORVA", &jorva::Init, &jorva::Kill},
+      {"GORT", &gort::Init, &gort::Kill},    {"FENI", &feni::Init, &feni::Kill},
+      {"HULD", &huld::Init, &huld::Kill},    {"JORVA", &jorva::Init, &jorva::Kill},
   };
   return kLibraries;
 }

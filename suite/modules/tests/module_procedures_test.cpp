@@ -1,5 +1,6 @@
-// Every module procedure, started as the menu starts it: on a thread of 25000 bytes, with the caller's
-// name where it takes one. Its window opens on that thread, says what it stands for, closes on
+// Every module procedure, started as the menu starts it: on a thread of 25000 bytes, with the
+// caller's name where it takes one. Its window opens on that thread, says what it stands for,
+// closes on
 // "&Cerrar", and the procedure stays within three quarters of its stack.
 #include <gtest/gtest.h>
 
@@ -41,12 +42,18 @@ void PrintTo(const ModuleCase& row, std::ostream* out) { *out << row.procedure; 
 const ModuleCase kModules[] = {
     {"HelpRegister", "Wem:BrwTHY", "Registro de Ayuda", nullptr, &wem::BrwTHY},
     {"HelpSearch", "Wem:TreeAyuda", "Buscar Ayuda sobre un Tema", nullptr, &wem::TreeAyuda},
-    {"HealthCampaigns", "Gortm:TreeApp", "Cronogramas de Campa\xF1" "as de Salud", &gortm::TreeApp, nullptr},
+    {"HealthCampaigns", "Gortm:TreeApp",
+     "Cronogramas de Campa\xF1"
+     "as de Salud",
+     &gortm::TreeApp, nullptr},
     {"EmployeeQuery", "Pilk:SlcEMP", "Consulta de Empleados", &pilk::SlcEMP, nullptr},
     {"UserVariables", "Jorva:BrwVSV", "Variables Generales de Usuario", &jorva::BrwVSV, nullptr},
     {"FileInstallation", "Jorva:BrwARH", "Instalaci\xF3n de Archivos", &jorva::BrwARH, nullptr},
     {"UserDefinedItems", "Jorva:brwBAT", "Definidos por Usuario", &jorva::brwBAT, nullptr},
-    {"AccessCompanies", "Adm070", "Compa\xF1\xED" "as de Acceso", &jorva::Adm070, nullptr},
+    {"AccessCompanies", "Adm070",
+     "Compa\xF1\xED"
+     "as de Acceso",
+     &jorva::Adm070, nullptr},
     {"SecurityAdministration", "Adm010", "Administraci\xF3n de Seguridad", &jorva::Adm010, nullptr},
 };
 
@@ -117,7 +124,9 @@ TEST_P(ModuleProcedureTest, UsesAtMostThreeQuartersOfItsStack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModuleProcedure, ModuleProcedureTest, ::testing::ValuesIn(kModules),
-                         [](const ::testing::TestParamInfo<ModuleCase>& test) { return test.param.row; });
+                         [](const ::testing::TestParamInfo<ModuleCase>& test) {
+                           return test.param.row;
+                         });
 
 TEST(ModuleProcedureWithoutInit, StillOpensAndClosesItsWindow) {
   classlib::ErrorClass unused;

@@ -38,7 +38,11 @@ rt::WindowDefinition FrameDefinition() {
 
 ModuleRun::ModuleRun(classlib::ErrorClass& errors, std::string_view procedure, void (*plain)(),
                      void (*with_caller)(std::string_view), std::string_view caller)
-    : procedure_(procedure), plain_(plain), with_caller_(with_caller), caller_(caller), errors_(errors) {
+    : procedure_(procedure),
+      plain_(plain),
+      with_caller_(with_caller),
+      caller_(caller),
+      errors_(errors) {
   program_ = std::make_unique<rt::HeadlessProgram>([this] {
     rt::Window frame(FrameDefinition(), std::string(kFrameProcedure));
     FrameController controller(frame, [this] { started_thread_ = Start(); });
@@ -54,7 +58,8 @@ ModuleRun::~ModuleRun() {
 }
 
 std::optional<ProcedureOutcome> ModuleRun::Outcome() {
-  if (outcome_.wait_for(rt::HeadlessProgram::kDeadline) != std::future_status::ready) return std::nullopt;
+  if (outcome_.wait_for(rt::HeadlessProgram::kDeadline) != std::future_status::ready)
+    return std::nullopt;
   return outcome_.get();
 }
 
@@ -62,10 +67,11 @@ rt::ThreadNumber ModuleRun::Start() {
   if (with_caller_ != nullptr) {
     return rt::Start(
         procedure_,
-        [this](std::string_view caller) { Probe([this, caller] { with_caller_(caller); }); }, kStack,
-        caller_);
+        [this](std::string_view caller) { Probe([this, caller] { with_caller_(caller); }); },
+        kStack, caller_);
   }
-  return rt::Start(procedure_, [this] { Probe(plain_); }, kStack);
+  return rt::Start(
+      procedure_, [this] { Probe(plain_); }, kStack);
 }
 
 void ModuleRun::Probe(const std::function<void()>& procedure) {

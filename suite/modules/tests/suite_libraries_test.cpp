@@ -1,5 +1,5 @@
-// Init and Kill of the eight libraries: each says so in the trace, once; a Kill without an Init, or a
-// second Kill, leaves no trace and does no harm.
+// Init and Kill of the eight libraries: each says so in the trace, once; a Kill without an Init, or
+// a second Kill, leaves no trace and does no harm.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,12 +44,12 @@ TEST_P(SuiteLibraryTest, CanBeInitialisedAgainAfterItsKill) {
   library.init(errors_, ini_);
   library.kill();
   const std::string name = library.name;
-  EXPECT_EQ(trace_.Words(),
-            (std::vector<std::string>{"init " + name, "kill " + name, "init " + name, "kill " + name}));
+  EXPECT_EQ(trace_.Words(), (std::vector<std::string>{"init " + name, "kill " + name,
+                                                      "init " + name, "kill " + name}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLibrary, SuiteLibraryTest, ::testing::ValuesIn(testing::AllLibraries()),
-                         test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(EveryLibrary, SuiteLibraryTest,
+                         ::testing::ValuesIn(testing::AllLibraries()), test_support::RowName);
 
 }  // namespace
 }  // namespace modules

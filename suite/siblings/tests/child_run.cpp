@@ -19,7 +19,8 @@ namespace {
 class Pipe {
  public:
   Pipe() {
-    if (pipe2(ends_.data(), O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    if (pipe2(ends_.data(), O_CLOEXEC) != 0)
+      throw std::system_error(errno, std::generic_category(), "pipe2");
   }
   ~Pipe() {
     CloseRead();
@@ -83,7 +84,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   pid_t child = 0;
   const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) throw std::system_error(failed, std::generic_category(), "posix_spawn " + program);
+  if (failed != 0)
+    throw std::system_error(failed, std::generic_category(), "posix_spawn " + program);
   out_pipe.CloseWrite();
   err_pipe.CloseWrite();
 

@@ -38,14 +38,15 @@ TEST_P(GoodLoginTest, GivesTheLoginAndWipesThePasswordInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Logins, GoodLoginTest,
     ::testing::Values(
-        GoodLogin{"Plain", "admin,secreto,1,ADM,01", "admin", "1", "ADM", "01", "admin,xxxxxxx,1,ADM,01"},
+        GoodLogin{"Plain", "admin,secreto,1,ADM,01", "admin", "1", "ADM", "01",
+                  "admin,xxxxxxx,1,ADM,01"},
         GoodLogin{"GroupWithTrailingBlanks", "clerk,pw,1,USR     ,01", "clerk", "1", "USR", "01",
                   "clerk,xx,1,USR     ,01"},
         GoodLogin{"PasswordWithCommas", "admin,a,b,,c,1,ADM,01", "admin", "1", "ADM", "01",
                   "admin,xxxxxx,1,ADM,01"},
         GoodLogin{"EmptyPassword", "guest,,0,INV,01", "guest", "0", "INV", "01", "guest,,0,INV,01"},
-        GoodLogin{"AccentedUserAndBlanks", "jos\xC3\xA9 p,cla ve,1,ADM,Vestana 01", "jos\xC3\xA9 p", "1",
-                  "ADM", "Vestana 01", "jos\xC3\xA9 p,xxxxxx,1,ADM,Vestana 01"},
+        GoodLogin{"AccentedUserAndBlanks", "jos\xC3\xA9 p,cla ve,1,ADM,Vestana 01", "jos\xC3\xA9 p",
+                  "1", "ADM", "Vestana 01", "jos\xC3\xA9 p,xxxxxx,1,ADM,Vestana 01"},
         GoodLogin{"ShellCharactersAreOnlyText", "a;b,$(x)`y`,1,G|H,01&", "a;b", "1", "G|H", "01&",
                   "a;b,xxxxxxx,1,G|H,01&"}),
     [](const ::testing::TestParamInfo<GoodLogin>& test) { return test.param.row; });
@@ -74,8 +75,7 @@ TEST_P(BadLoginTest, IsRefusedWithOneLineThatQuotesNothingAndTheSecretIsStillWip
 INSTANTIATE_TEST_SUITE_P(
     Logins, BadLoginTest,
     ::testing::Values(
-        BadLogin{"Empty", "", ""},
-        BadLogin{"UserOnly", "admin", "admin"},
+        BadLogin{"Empty", "", ""}, BadLogin{"UserOnly", "admin", "admin"},
         BadLogin{"CutInThePassword", "admin,secr", "admin,xxxx"},
         BadLogin{"CutAfterTheStep", "admin,secreto,1", "admin,xxxxxxxxx"},
         BadLogin{"FourFields", "admin,secreto,1,ADM", "admin,xxxxxxxxxxxxx"},
@@ -83,14 +83,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogin{"BlankUser", "   ,secreto,1,ADM,01", "   ,xxxxxxx,1,ADM,01"},
         BadLogin{"StepOfTwoCharacters", "admin,secreto,10,ADM,01", "admin,xxxxxxx,10,ADM,01"},
         BadLogin{"NoCompany", "admin,secreto,1,ADM,", "admin,xxxxxxx,1,ADM,"},
-        BadLogin{"InvalidUtf8", "admin,secr\xFF" "eto,1,ADM,01", "admin,xxxxxxxx,1,ADM,01"},
+        BadLogin{"InvalidUtf8",
+                 "admin,secr\xFF"
+                 "eto,1,ADM,01",
+                 "admin,xxxxxxxx,1,ADM,01"},
         BadLogin{"TruncatedUtf8", "admin,secreto,1,ADM,0\xC3", "admin,xxxxxxx,1,ADM,0\xC3"},
         BadLogin{"OverlongUtf8", "admin,secreto,1,\xC0\xAF,01", "admin,xxxxxxx,1,\xC0\xAF,01"},
         BadLogin{"TabInTheGroup", "admin,secreto,1,AD\tM,01", "admin,xxxxxxx,1,AD\tM,01"},
         BadLogin{"EscapeInThePassword", "admin,secr\x1B[2J,1,ADM,01", "admin,xxxxxxxx,1,ADM,01"},
         BadLogin{"NewlineInTheUser", "ad\nmin,secreto,1,ADM,01", "ad\nmin,xxxxxxx,1,ADM,01"},
-        BadLogin{"C1ControlCharacter", "admin,secreto,1,ADM,\xC2\x85" "01",
-                 "admin,xxxxxxx,1,ADM,\xC2\x85" "01"},
+        BadLogin{"C1ControlCharacter",
+                 "admin,secreto,1,ADM,\xC2\x85"
+                 "01",
+                 "admin,xxxxxxx,1,ADM,\xC2\x85"
+                 "01"},
         BadLogin{"Delete", "admin,secreto,1,ADM,01\x7F", "admin,xxxxxxx,1,ADM,01\x7F"}),
     [](const ::testing::TestParamInfo<BadLogin>& test) { return test.param.row; });
 

@@ -34,7 +34,8 @@ class SiblingProgramTest : public ::testing::TestWithParam<Program> {};
 
 TEST_P(SiblingProgramTest, SaysWhomItWasStartedForWithoutThePassword) {
   const Program& program = GetParam();
-  const ChildResult result = RunChild(program.path, {std::string("clerk,") + kPassword + ",1,USR   ,01"});
+  const ChildResult result =
+      RunChild(program.path, {std::string("clerk,") + kPassword + ",1,USR   ,01"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Lines(result.out), 1u) << result.out;
@@ -73,15 +74,17 @@ TEST_P(BadArgumentsTest, EndWithExitCodeTwoAndOneLineOnStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadArgumentsTest,
-    ::testing::Values(
-        BadArguments{"None", {}},
-        BadArguments{"Two", {std::string("admin,") + kPassword, "1,ADM,01"}},
-        BadArguments{"SevenSeparateArguments", {"admin", kPassword, "1", "ADM", "01", "NOMINA", "x"}},
-        BadArguments{"Empty", {""}},
-        BadArguments{"CutInThePassword", {std::string("admin,") + kPassword}},
-        BadArguments{"TenThousandCharacters", {std::string(10000, 'a')}},
-        BadArguments{"InvalidUtf8", {"admin,\xFF\xFE,1,ADM,01"}},
-        BadArguments{"ControlCharacter", {"admin,pw,1,ADM,0\x07" "1"}}),
+    ::testing::Values(BadArguments{"None", {}},
+                      BadArguments{"Two", {std::string("admin,") + kPassword, "1,ADM,01"}},
+                      BadArguments{"SevenSeparateArguments",
+                                   {"admin", kPassword, "1", "ADM", "01", "NOMINA", "x"}},
+                      BadArguments{"Empty", {""}},
+                      BadArguments{"CutInThePassword", {std::string("admin,") + kPassword}},
+                      BadArguments{"TenThousandCharacters", {std::string(10000, 'a')}},
+                      BadArguments{"InvalidUtf8", {"admin,\xFF\xFE,1,ADM,01"}},
+                      BadArguments{"ControlCharacter",
+                                   {"admin,pw,1,ADM,0\x07"
+                                    "1"}}),
     [](const ::testing::TestParamInfo<BadArguments>& test) { return test.param.row; });
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Draws the program's images from primitives and writes them into the folder it is given: the frame's
-// icon and wallpaper, the tree window's three button icons and its hand cursor. Run it through
-// make-images.sh; its output is kept in the repository beside it.
+// Draws the program's images from primitives and writes them into the folder it is given: the
+// frame's icon and wallpaper, the tree window's three button icons and its hand cursor. Run it
+// through make-images.sh; its output is kept in the repository beside it.
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -25,7 +25,8 @@ void Put16(QByteArray& out, int value) {
 }
 
 void Put32(QByteArray& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.append(static_cast<char>((value >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.append(static_cast<char>((value >> shift) & 0xFF));
 }
 
 // The AND mask of an icon or cursor: one bit a pixel, set where the image is transparent, rows from
@@ -36,7 +37,8 @@ QByteArray Mask(const QImage& image) {
   for (int y = image.height() - 1; y >= 0; --y) {
     QByteArray row(row_bytes, '\0');
     for (int x = 0; x < image.width(); ++x) {
-      if (qAlpha(image.pixel(x, y)) < 128) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+      if (qAlpha(image.pixel(x, y)) < 128)
+        row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
     }
     mask.append(row);
   }
@@ -60,7 +62,8 @@ QByteArray BitmapHeader(const QImage& image, int bits, std::uint32_t data_size, 
 }
 
 // A one-image icon (type 1) or cursor (type 2) file around a bitmap.
-QByteArray IconFile(const QImage& image, int type, int hot_x, int hot_y, int bits, const QByteArray& bitmap) {
+QByteArray IconFile(const QImage& image, int type, int hot_x, int hot_y, int bits,
+                    const QByteArray& bitmap) {
   QByteArray file;
   Put16(file, 0);
   Put16(file, type);
@@ -91,7 +94,8 @@ QByteArray Icon32(const QImage& source) {
     }
   }
   const QByteArray mask = Mask(image);
-  QByteArray bitmap = BitmapHeader(image, 32, static_cast<std::uint32_t>(pixels.size() + mask.size()), 0);
+  QByteArray bitmap =
+      BitmapHeader(image, 32, static_cast<std::uint32_t>(pixels.size() + mask.size()), 0);
   bitmap.append(pixels);
   bitmap.append(mask);
   return IconFile(image, 1, 0, 0, 32, bitmap);
@@ -168,12 +172,12 @@ QImage PointingHand() {
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::white);
   QPainterPath hand;
-  hand.addRoundedRect(QRectF(9.5, 0.5, 5, 18), 2.5, 2.5);     // the pointing finger
-  hand.addRoundedRect(QRectF(14.5, 9.5, 5, 10), 2.5, 2.5);    // three curled fingers
+  hand.addRoundedRect(QRectF(9.5, 0.5, 5, 18), 2.5, 2.5);   // the pointing finger
+  hand.addRoundedRect(QRectF(14.5, 9.5, 5, 10), 2.5, 2.5);  // three curled fingers
   hand.addRoundedRect(QRectF(19.5, 10.5, 5, 10), 2.5, 2.5);
   hand.addRoundedRect(QRectF(24.5, 12.5, 4.5, 9), 2.2, 2.2);
-  hand.addRoundedRect(QRectF(7.5, 16.5, 21.5, 14), 4, 4);     // the palm
-  hand.addEllipse(QRectF(3.5, 14.5, 8, 10));                  // the thumb
+  hand.addRoundedRect(QRectF(7.5, 16.5, 21.5, 14), 4, 4);  // the palm
+  hand.addEllipse(QRectF(3.5, 14.5, 8, 10));               // the thumb
   hand.setFillRule(Qt::WindingFill);
   painter.drawPath(hand.simplified());
   return image;

@@ -1,5 +1,5 @@
-// The menu on the Qt display, offscreen, with the demo store: what a person sees of the frame and the
-// tree window, and what their clicks and menu choices do there.
+// The menu on the Qt display, offscreen, with the demo store: what a person sees of the frame and
+// the tree window, and what their clicks and menu choices do there.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -44,9 +44,9 @@ namespace {
 
 constexpr std::string_view kEmployeesProcedure = "Pilk:SlcEMP";
 
-// The program logged in as the demo's administrator, on screen with its tree window painted. Each test
-// ends with the frame closed by the person, the program's exit code 0, no window of it left on screen
-// and the desktop's drag setting as it was.
+// The program logged in as the demo's administrator, on screen with its tree window painted. Each
+// test ends with the frame closed by the person, the program's exit code 0, no window of it left on
+// screen and the desktop's drag setting as it was.
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override { StartAs("admin", "ADM"); }
@@ -87,7 +87,8 @@ class MenuTest : public ::testing::Test {
   }
   std::vector<QString> RowTexts() {
     std::vector<QString> texts;
-    for (int index = 0; index < Tree().Rows().rowCount(); ++index) texts.push_back(Tree().Rows().RowAt(index).text);
+    for (int index = 0; index < Tree().Rows().rowCount(); ++index)
+      texts.push_back(Tree().Rows().RowAt(index).text);
     return texts;
   }
   int RowIndex(const QString& text) {
@@ -107,7 +108,8 @@ class MenuTest : public ::testing::Test {
 
 TEST_F(MenuTest, TheFrameOpensWithItsTitleWallpaperMenusAndStatusBar) {
   const QString title = Frame().windowTitle();
-  EXPECT_TRUE(title.startsWith(QStringLiteral("Vestana admin Vestana Demo S.A."))) << title.toStdString();
+  EXPECT_TRUE(title.startsWith(QStringLiteral("Vestana admin Vestana Demo S.A.")))
+      << title.toStdString();
   EXPECT_TRUE(title.contains(QStringLiteral("900123456-7"))) << title.toStdString();
 
   std::vector<QString> menus;
@@ -173,8 +175,8 @@ TEST_F(MenuTest, TheTreeWindowOpensInsideTheFrameWithItsSectionsContracted) {
   ASSERT_NE(tree_window.SubWindow(), nullptr);
   EXPECT_TRUE(Frame().Area().subWindowList().contains(tree_window.SubWindow()));
   EXPECT_TRUE(tree_window.SubWindow()->isVisible());
-  EXPECT_EQ(RowTexts(), (std::vector<QString>{QStringLiteral("Administracion"), QStringLiteral("Vestana"),
-                                              QStringLiteral("Ayuda")}));
+  EXPECT_EQ(RowTexts(), (std::vector<QString>{QStringLiteral("Administracion"),
+                                              QStringLiteral("Vestana"), QStringLiteral("Ayuda")}));
   for (int index = 0; index < 3; ++index) {
     EXPECT_LT(Tree().Rows().RowAt(index).row.level, 0) << index;
     EXPECT_FALSE(Tree().BoxRect(index).isEmpty()) << index;
@@ -189,7 +191,8 @@ TEST_F(MenuTest, AScreenshotOfTheFrameWithTheTreeWindowIsWritten) {
   const QImage written(path);
   ASSERT_FALSE(written.isNull());
   EXPECT_EQ(written.size(), Frame().size() * Frame().devicePixelRatio());
-  // The tree window is in the picture: where the frame shows its list, the picture has the list's pixels.
+  // The tree window is in the picture: where the frame shows its list, the picture has the list's
+  // pixels.
   QWidget& list = *Tree().viewport();
   const QImage drawn = list.grab().toImage();
   const QPoint inside = Tree().visualRect(Tree().model()->index(0, 0)).center();
@@ -201,7 +204,8 @@ TEST_F(MenuTest, ADoubleClickOnConsultaDeEmpleadosOpensItsWindow) {
   const int section = RowIndex(QStringLiteral("Vestana"));
   ASSERT_EQ(section, 1) << "the second of the contracted tree's three rows";
   QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().BoxRect(section).center());
-  ASSERT_TRUE(program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
+  ASSERT_TRUE(
+      program_->WaitFor([&] { return RowIndex(QStringLiteral("Consulta de Empleados")) >= 0; }));
   ASSERT_TRUE(program_->Settle());
 
   const int option = RowIndex(QStringLiteral("Consulta de Empleados"));
@@ -258,14 +262,16 @@ TEST_P(TreeHidingTest, HidesTheTreeAndRestaurarArbolBringsItBack) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file_title).center());
   ASSERT_TRUE(program_->WaitFor([&] { return file->isVisible(); }));
   // "&Restaurar Arbol" shares its mnemonic with "Configurar Imp&resora": the keyboard walks there.
-  for (int step = 0; step < 8 && file->activeAction() != restore; ++step) QTest::keyClick(file, Qt::Key_Down);
+  for (int step = 0; step < 8 && file->activeAction() != restore; ++step)
+    QTest::keyClick(file, Qt::Key_Down);
   ASSERT_EQ(file->activeAction(), restore);
   QTest::keyClick(file, Qt::Key_Return);
   EXPECT_TRUE(program_->WaitFor([&] { return TreeShown(); }));
   EXPECT_EQ(RowTexts().size(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TreeHidingTest, ::testing::Values(HideBy::HideButton, HideBy::CloseBox),
+INSTANTIATE_TEST_SUITE_P(Ways, TreeHidingTest,
+                         ::testing::Values(HideBy::HideButton, HideBy::CloseBox),
                          [](const ::testing::TestParamInfo<HideBy>& way) {
                            return way.param == HideBy::HideButton ? "HideButton" : "CloseBox";
                          });
@@ -278,16 +284,19 @@ TEST_F(MenuTest, AFoundRowUnderAContractedHeadingMarksTheHeading) {
   QTest::keyClick(find, Qt::Key_Return);
   const int ayuda = RowIndex(QStringLiteral("Ayuda"));
   ASSERT_EQ(ayuda, 2) << "the last of the contracted tree's three rows";
-  ASSERT_TRUE(program_->WaitFor([&] { return Tree().MarkedRow() == Tree().Rows().RowAt(ayuda).number; }));
+  ASSERT_TRUE(
+      program_->WaitFor([&] { return Tree().MarkedRow() == Tree().Rows().RowAt(ayuda).number; }));
   ASSERT_TRUE(program_->Settle());
   EXPECT_EQ(RowTexts().size(), 3u) << "the search changes no row's level";
-  EXPECT_TRUE(Tree().viewport()->rect().contains(Tree().visualRect(Tree().model()->index(ayuda, 0))));
+  EXPECT_TRUE(
+      Tree().viewport()->rect().contains(Tree().visualRect(Tree().model()->index(ayuda, 0))));
   const QImage shown = Tree().viewport()->grab().toImage();
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
   EXPECT_TRUE(Frame().grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-search.png"), "PNG"));
   const auto right_of = [&](int index) {
     const QRect row = Tree().visualRect(Tree().model()->index(index, 0));
-    return shown.pixelColor(QPoint(row.right() - 2, row.center().y()) * Tree().viewport()->devicePixelRatio());
+    return shown.pixelColor(QPoint(row.right() - 2, row.center().y()) *
+                            Tree().viewport()->devicePixelRatio());
   };
   EXPECT_NE(right_of(ayuda), right_of(RowIndex(QStringLiteral("Vestana"))));
 }
@@ -350,7 +359,8 @@ TEST_F(MenuTest, AfterMosaicoAndCascadaTheTreeListFitsTheTreeWindow) {
 
 QMessageBox* OpenMessageBox() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) return box;
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+      return box;
   }
   return nullptr;
 }
@@ -363,15 +373,17 @@ TEST_F(MenuTest, AltF12OnTheTreeOffersTheSecurityDefinitionAsAKeyboardDialog) {
   QMessageBox* prompt = nullptr;
   ASSERT_TRUE(program_->WaitFor([&] { return (prompt = OpenMessageBox()) != nullptr; }));
   EXPECT_EQ(prompt->windowTitle(), QStringLiteral("TOBRI VERSION 1.0 Demo"));
-  EXPECT_EQ(prompt->text(),
-            QStringLiteral("Define Seguridad en TOBRI\n para el Procedimiento :\n ? Tobri:TreeApp"));
+  EXPECT_EQ(
+      prompt->text(),
+      QStringLiteral("Define Seguridad en TOBRI\n para el Procedimiento :\n ? Tobri:TreeApp"));
   EXPECT_EQ(prompt->icon(), QMessageBox::Information);
   EXPECT_EQ(prompt->defaultButton(), prompt->button(QMessageBox::Cancel));
   QTest::mouseClick(prompt->button(QMessageBox::Yes), Qt::LeftButton);
 
   rt::WindowId definition = 0;
   ASSERT_TRUE(program_->WaitFor([&] {
-    return (definition = program_->Window("KEV045")) != 0 && program_->GetScreen().EveryWindowPainted();
+    return (definition = program_->Window("KEV045")) != 0 &&
+           program_->GetScreen().EveryWindowPainted();
   }));
   ASSERT_TRUE(program_->Settle());
   auto* dialog = qobject_cast<QDialog*>(program_->GetScreen().Child(definition)->Shell());
@@ -379,8 +391,9 @@ TEST_F(MenuTest, AltF12OnTheTreeOffersTheSecurityDefinitionAsAKeyboardDialog) {
   EXPECT_TRUE(dialog->isModal());
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Definici\u00f3n de Seguridad"));
   qtdisplay::FormWidget& form = *program_->GetScreen().Child(definition)->Form();
-  for (int field : {kev55::kDefinitionRulesFlag, kev55::kDefinitionGroups, kev55::kDefinitionControls,
-                    kev55::kDefinitionRestriction, kev55::kDefinitionSave, kev55::kDefinitionCancel}) {
+  for (int field :
+       {kev55::kDefinitionRulesFlag, kev55::kDefinitionGroups, kev55::kDefinitionControls,
+        kev55::kDefinitionRestriction, kev55::kDefinitionSave, kev55::kDefinitionCancel}) {
     QWidget* control = form.ControlWidget(field);
     ASSERT_NE(control, nullptr) << field;
     EXPECT_TRUE(control->isVisible()) << field;
@@ -388,7 +401,8 @@ TEST_F(MenuTest, AltF12OnTheTreeOffersTheSecurityDefinitionAsAKeyboardDialog) {
     EXPECT_FALSE(control->accessibleName().isEmpty()) << field;
   }
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
-  EXPECT_TRUE(dialog->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/security-definition.png"), "PNG"));
+  EXPECT_TRUE(
+      dialog->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/security-definition.png"), "PNG"));
 
   auto* cancel = qobject_cast<QPushButton*>(form.ControlWidget(kev55::kDefinitionCancel));
   ASSERT_NE(cancel, nullptr);
@@ -401,7 +415,8 @@ TEST_F(MenuTest, AltF11OnTheFrameShowsTheProcedureRecordUntilItIsClosed) {
   QTest::keyClick(&Frame(), Qt::Key_F11, Qt::AltModifier);
   rt::WindowId record = 0;
   ASSERT_TRUE(program_->WaitFor([&] {
-    return (record = program_->Window("O_TRAERTF")) != 0 && program_->GetScreen().EveryWindowPainted();
+    return (record = program_->Window("O_TRAERTF")) != 0 &&
+           program_->GetScreen().EveryWindowPainted();
   }));
   ASSERT_TRUE(program_->Settle());
   auto* dialog = qobject_cast<QDialog*>(program_->GetScreen().Child(record)->Shell());
@@ -409,7 +424,8 @@ TEST_F(MenuTest, AltF11OnTheFrameShowsTheProcedureRecordUntilItIsClosed) {
   EXPECT_TRUE(dialog->isModal());
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Registro del Procedimiento"));
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
-  EXPECT_TRUE(dialog->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/procedure-record.png"), "PNG"));
+  EXPECT_TRUE(
+      dialog->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/procedure-record.png"), "PNG"));
   auto* close = qobject_cast<QPushButton*>(
       program_->GetScreen().Child(record)->Form()->ControlWidget(kev55::kRecordClose));
   ASSERT_NE(close, nullptr);
@@ -445,7 +461,8 @@ TEST_F(GuestMenuTest, AHiddenControlIsLeftOutAndADisabledEntryCannotBeChosen) {
   ASSERT_TRUE(program_->WaitFor([&] { return file->isVisible(); }));
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(TOBRI_SCREENSHOT_DIR)));
   EXPECT_TRUE(Frame().grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-guest.png"), "PNG"));
-  EXPECT_TRUE(file->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-guest-file.png"), "PNG"));
+  EXPECT_TRUE(
+      file->grab().save(QStringLiteral(TOBRI_SCREENSHOT_DIR "/menu-guest-file.png"), "PNG"));
   QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(print_setup).center());
   ASSERT_TRUE(program_->Settle());
   for (const QWidget* widget : QApplication::topLevelWidgets()) {

@@ -31,13 +31,13 @@ TEST_P(SplitCommandLineTest, SplitsAtTheFirstBlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SplitCommandLineTest,
-    ::testing::Values(
-        SplitRow{"NameOnly", "DRAV.exe", "DRAV.exe", std::nullopt},
-        SplitRow{"Login", "DRAV.exe admin,secret,1,ADM ,01", "DRAV.exe", "admin,secret,1,ADM ,01"},
-        SplitRow{"LeadingBlanksSkipped", "   PEKO.exe x", "PEKO.exe", "x"},
-        SplitRow{"LaterBlanksKept", "ZU.exe  a  b ", "ZU.exe", " a  b "},
-        SplitRow{"QuotesKept", "ZU.exe \"a b\" 'c'", "ZU.exe", "\"a b\" 'c'"},
-        SplitRow{"TrailingBlankOnly", "ZU.exe ", "ZU.exe", std::nullopt}),
+    ::testing::Values(SplitRow{"NameOnly", "DRAV.exe", "DRAV.exe", std::nullopt},
+                      SplitRow{"Login", "DRAV.exe admin,secret,1,ADM ,01", "DRAV.exe",
+                               "admin,secret,1,ADM ,01"},
+                      SplitRow{"LeadingBlanksSkipped", "   PEKO.exe x", "PEKO.exe", "x"},
+                      SplitRow{"LaterBlanksKept", "ZU.exe  a  b ", "ZU.exe", " a  b "},
+                      SplitRow{"QuotesKept", "ZU.exe \"a b\" 'c'", "ZU.exe", "\"a b\" 'c'"},
+                      SplitRow{"TrailingBlankOnly", "ZU.exe ", "ZU.exe", std::nullopt}),
     test_support::RowName);
 
 TEST(SplitCommandLine, NamesNoProgramWhenEmptyOrBlank) {

@@ -98,16 +98,18 @@ TEST_P(ArgumentTest, ReachesTheProgramAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ArgumentTest,
-    ::testing::Values(
-        ArgumentRow{"NoBlankNoArgument", "argv_recorder", {}},
-        ArgumentRow{"TrailingBlankNoArgument", "argv_recorder ", {}},
-        ArgumentRow{"LoginIsOneArgument", "  argv_recorder admin,secret,1,ADM ,01",
-                    {"admin,secret,1,ADM ,01"}},
-        ArgumentRow{"ShellMetacharactersStayLiteral",
-                    "argv_recorder ; rm -rf / | $(x) `backtick` \"q\" 'q' * > < & \\ ?",
-                    {"; rm -rf / | $(x) `backtick` \"q\" 'q' * > < & \\ ?"}},
-        ArgumentRow{"Cp1252ArrivesAsUtf8", "argv_recorder Mu\xF1oz \x80 5",
-                    {"Mu\xC3\xB1oz \xE2\x82\xAC 5"}}),
+    ::testing::Values(ArgumentRow{"NoBlankNoArgument", "argv_recorder", {}},
+                      ArgumentRow{"TrailingBlankNoArgument", "argv_recorder ", {}},
+                      ArgumentRow{"LoginIsOneArgument",
+                                  "  argv_recorder admin,secret,1,ADM ,01",
+                                  {"admin,secret,1,ADM ,01"}},
+                      ArgumentRow{
+                          "ShellMetacharactersStayLiteral",
+                          "argv_recorder ; rm -rf / | $(x) `backtick` \"q\" 'q' * > < & \\ ?",
+                          {"; rm -rf / | $(x) `backtick` \"q\" 'q' * > < & \\ ?"}},
+                      ArgumentRow{"Cp1252ArrivesAsUtf8",
+                                  "argv_recorder Mu\xF1oz \x80 5",
+                                  {"Mu\xC3\xB1oz \xE2\x82\xAC 5"}}),
     test_support::RowName);
 
 TEST_F(RunWithoutWaitingTest, ProgramBesideTheExecutableIsRunByItsFullPath) {
@@ -119,13 +121,19 @@ TEST_F(RunWithoutWaitingTest, ProgramBesideTheExecutableIsRunByItsFullPath) {
 
 TEST_F(RunWithoutWaitingTest, ProgramNameIsConvertedAndFoundOnPath) {
   const fs::path bin = temp_.Path() / "bin";
-  testing::CopyProgram(Recorder(), bin / "Se\xC3\xB1" "al.exe");
+  testing::CopyProgram(Recorder(), bin /
+                                       "Se\xC3\xB1"
+                                       "al.exe");
   setenv("PATH", bin.c_str(), 1);
 
-  const std::optional<RecorderOutput> output = RunRecorder("Se\xF1" "al.exe x");
+  const std::optional<RecorderOutput> output = RunRecorder(
+      "Se\xF1"
+      "al.exe x");
 
   ASSERT_TRUE(output.has_value());
-  EXPECT_THAT(output->arguments, ElementsAre("Se\xC3\xB1" "al.exe", "x"));
+  EXPECT_THAT(output->arguments, ElementsAre("Se\xC3\xB1"
+                                             "al.exe",
+                                             "x"));
 }
 
 TEST_F(RunWithoutWaitingTest, ChildGetsOnlyTheStandardDescriptors) {
@@ -259,14 +267,12 @@ TEST_P(NotABareNameTest, IsRefused) {
   EXPECT_THAT(refused.Error(), HasSubstr("is not a bare file name"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, NotABareNameTest,
-    ::testing::Values(NameRow{"Relative", "./argv_recorder x"},
-                      NameRow{"ParentDirectory", "../tests/argv_recorder x"},
-                      NameRow{"Absolute", "/bin/true"},
-                      NameRow{"DotDot", ".. x"},
-                      NameRow{"Dot", ". x"}),
-    test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, NotABareNameTest,
+                         ::testing::Values(NameRow{"Relative", "./argv_recorder x"},
+                                           NameRow{"ParentDirectory", "../tests/argv_recorder x"},
+                                           NameRow{"Absolute", "/bin/true"},
+                                           NameRow{"DotDot", ".. x"}, NameRow{"Dot", ". x"}),
+                         test_support::RowName);
 
 }  // namespace
 }  // namespace rt

@@ -35,9 +35,9 @@ TEST(SiblingWindowOnQtTest, OpensAsAWindowOfItsOwnTitledWithTheProgramAndClosesW
     ASSERT_NE(prompt, nullptr) << field;
     lines.push_back(prompt->text());
   }
-  EXPECT_EQ(lines, (std::vector<QString>{QStringLiteral("Programa DRAV.exe"),
-                                         QString::fromUtf8("Usuario José"), QStringLiteral("Grupo USR"),
-                                         QString::fromUtf8("Compañía 01")}));
+  EXPECT_EQ(lines, (std::vector<QString>{
+                       QStringLiteral("Programa DRAV.exe"), QString::fromUtf8("Usuario José"),
+                       QStringLiteral("Grupo USR"), QString::fromUtf8("Compañía 01")}));
 
   auto* close = qobject_cast<QPushButton*>(view.Form()->ControlWidget(kCloseButton));
   ASSERT_NE(close, nullptr);
