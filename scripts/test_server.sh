@@ -3,8 +3,12 @@
 #   test_server.sh start <folder> [port]   makes the folder, a cluster in it, and starts the server
 #   test_server.sh stop <folder>           stops the server and removes the folder
 # The server listens on a Unix socket only, in the folder, and lets in only the superuser
-# tobri_test with a password made at each start. The folder then holds `conninfo` (the libpq
-# connection string, without the password) and `pgpass` (the password file for PGPASSFILE).
+# tobri_test and two roles of a site's store (docs/site-store.md), each with a password made at
+# each start: tobri_ws, a member of the workstations' role tobri_menu, and tobri_adm, a member of
+# the administrators' role tobri_admin; the store's owner tobri_owner and those two roles exist
+# without logging in, and pgcrypto is made once in the database's public schema. The folder then
+# holds `conninfo` (the superuser's libpq connection string, without the password; the others
+# log in with user= added) and `pgpass` (the password file for PGPASSFILE, with all three).
 # Run as root, the cluster belongs to an unprivileged user (nobody), since the server refuses to run
 # as root; otherwise it belongs to the caller.
 set -euo pipefail
@@ -14,6 +18,8 @@ PATH="$PATH:/usr/sbin:/sbin"
 readonly pg_bin=/usr/lib/postgresql/15/bin
 readonly marker=.tobri-test-server
 readonly superuser=tobri_test
+readonly workstation=tobri_ws
+readonly administrator=tobri_adm
 # The longest socket path a Unix socket address holds, without its terminating zero.
 readonly max_socket_path=107
 
@@ -80,6 +86,11 @@ cluster_home() {
 home_of() {
   local folder="$1"
   if [ -f "$folder/home" ]; then cat "$folder/home"; else echo "$folder"; fi
+}
+
+# A password of letters and digits, from the system's random source.
+new_password() {
+  head -c 32 /dev/urandom | base64 | tr -d '/+=\n'
 }
 
 # A connection string value, quoted when it holds a blank, a quote or a backslash.
@@ -156,8 +167,10 @@ start_server() {
   local home
   home=$(cluster_home "$folder" "$user" "$port")
 
-  local password
-  password=$(head -c 32 /dev/urandom | base64 | tr -d '/+=\n')
+  local password workstation_password administrator_password
+  password=$(new_password)
+  workstation_password=$(new_password)
+  administrator_password=$(new_password)
   (
     umask 077
     printf '%s\n' "$password" >"$home/pwfile"
@@ -195,11 +208,28 @@ EOF
 
   (
     umask 077
-    printf '%s:%s:*:%s:%s\n' "$(pgpass_field "$home")" "$port" "$superuser" "$password" \
-      >"$folder/pgpass"
+    for entry in "$superuser:$password" "$workstation:$workstation_password" \
+      "$administrator:$administrator_password"; do
+      printf '%s:%s:*:%s:%s\n' "$(pgpass_field "$home")" "$port" "${entry%%:*}" "${entry#*:}"
+    done >"$folder/pgpass"
   )
-  printf 'host=%s port=%s dbname=postgres user=%s\n' "$(conninfo_value "$home")" "$port" \
-    "$superuser" >"$folder/conninfo"
+  local conninfo
+  conninfo=$(printf 'host=%s port=%s dbname=postgres user=%s' "$(conninfo_value "$home")" "$port" \
+    "$superuser")
+  # The passwords go to the server on standard input, never on a command line.
+  if ! PGPASSFILE="$folder/pgpass" "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 "$conninfo" \
+    >"$home/roles.log" 2>&1 <<EOF; then
+CREATE ROLE tobri_owner NOLOGIN;
+CREATE ROLE tobri_menu NOLOGIN;
+CREATE ROLE tobri_admin NOLOGIN;
+CREATE ROLE $workstation LOGIN PASSWORD '$workstation_password' IN ROLE tobri_menu;
+CREATE ROLE $administrator LOGIN PASSWORD '$administrator_password' IN ROLE tobri_admin;
+CREATE EXTENSION pgcrypto SCHEMA public;
+EOF
+    cat "$home/roles.log" >&2
+    fail "the roles of the store cannot be made in $home/data"
+  fi
+  printf '%s\n' "$conninfo" >"$folder/conninfo"
   echo "test_server: running on $home, port $port"
 }
 

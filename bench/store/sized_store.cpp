@@ -7,12 +7,15 @@
 namespace bench::store {
 namespace {
 
-// Copies "u1" ... "u<others>" from the user "admin", with a grant of the tree window each.
+// Copies "u1" ... "u<others>" from the user "admin", with admin's login keys and a grant of the
+// tree window each.
 constexpr const char* kCopies =
     "BEGIN IMMEDIATE;"
     "WITH RECURSIVE number(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM number WHERE n < ?1)"
-    " INSERT INTO users (name, password_hash, user_group)"
-    " SELECT 'u' || n, (SELECT password_hash FROM users WHERE name = 'admin'), 'USR' FROM number;"
+    " INSERT INTO users (name, password_hash, user_group) SELECT 'u' || n, '', 'USR' FROM number;"
+    "INSERT INTO login_keys (user_name, salt, passes, memory_kib, stored_key, server_key)"
+    " SELECT u.name, k.salt, k.passes, k.memory_kib, k.stored_key, k.server_key"
+    " FROM users AS u, login_keys AS k WHERE k.user_name = 'admin' AND u.name <> 'admin';"
     "INSERT INTO user_companies (user_name, company) SELECT name, '01' FROM users"
     " WHERE name <> 'admin';"
     "INSERT INTO grants (user_name, application, procedure_key, procedure, can_add, can_change,"

@@ -55,7 +55,16 @@ std::string NewSchemaName() {
   return "t_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
 }
 
+// The connection string's later settings replace its earlier ones.
+std::string AsRole(const std::string& connection_string, SiteRole role) {
+  return connection_string + " user=" + RoleName(role);
+}
+
 }  // namespace
+
+const char* RoleName(SiteRole role) {
+  return role == SiteRole::Workstation ? "tobri_ws" : "tobri_adm";
+}
 
 TestServer::TestServer(std::filesystem::path folder) : folder_(std::move(folder)) {
   std::ifstream file(folder_ / "conninfo");
@@ -63,6 +72,10 @@ TestServer::TestServer(std::filesystem::path folder) : folder_(std::move(folder)
     throw std::runtime_error("no test server in " + folder_.string() + ": it has no conninfo (" +
                              "the test command starts one: scripts/test_server.sh start <folder>)");
   }
+}
+
+std::string TestServer::ConnectionStringAs(SiteRole role) const {
+  return AsRole(connection_string_, role);
 }
 
 std::optional<TestServer> FindTestServer() {
@@ -94,6 +107,10 @@ TestSchema::TestSchema(const TestServer& server) : server_(server), name_(NewSch
     throw std::runtime_error("cannot make schema " + name_ + " on the test server: " + problem);
   }
   connection_string_ = server_.ConnectionString() + " options='-c search_path=" + name_ + "'";
+}
+
+std::string TestSchema::ConnectionStringAs(SiteRole role) const {
+  return AsRole(server_.ConnectionString(), role) + " options='-c search_path=" + name_ + "'";
 }
 
 TestSchema::~TestSchema() {

@@ -6,6 +6,14 @@
 
 namespace test_support {
 
+// The login roles of a site's store that the test server makes (scripts/test_server.sh), beside
+// its superuser: a workstation's, a member of tobri_menu, and an administrator's, a member of
+// tobri_admin. The password file holds their passwords too.
+enum class SiteRole { Workstation, Administrator };
+
+// The role's name on the server: tobri_ws, tobri_adm.
+const char* RoleName(SiteRole role);
+
 // The throwaway PostgreSQL server that the test command starts for the tests that ask for it
 // (scripts/test_server.sh): TOBRI_TEST_SERVER names its folder, whose `conninfo` holds the
 // connection string, and PGPASSFILE names the password file that lets the tests in.
@@ -18,6 +26,8 @@ class TestServer {
   const std::filesystem::path& Folder() const { return folder_; }
   // libpq's connection string of the server, without any password.
   const std::string& ConnectionString() const { return connection_string_; }
+  // The same as one of the site's roles.
+  std::string ConnectionStringAs(SiteRole role) const;
 
  private:
   std::filesystem::path folder_;
@@ -43,6 +53,8 @@ class TestSchema {
   const std::string& Name() const { return name_; }
   // The server's connection string with this schema as the search path.
   const std::string& ConnectionString() const { return connection_string_; }
+  // The same as one of the site's roles.
+  std::string ConnectionStringAs(SiteRole role) const;
 
  private:
   TestServer server_;

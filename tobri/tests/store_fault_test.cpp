@@ -102,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NewerFormat",
               [](ProgramFixture& f) {
                 f.MakeStore();
-                RunSql(f.StoreFile(), "PRAGMA user_version = 4");
+                RunSql(f.StoreFile(), "PRAGMA user_version = 5");
               },
               false, "El archivo security.db es de un formato que este programa no lee.",
-              "tobri: security store security.db: it is a security store of format 4, this "
-              "program reads format 3\n"},
+              "tobri: security store security.db: it is a security store of format 5, this "
+              "program reads format 4\n"},
         Fault{"AlteredTables",
               [](ProgramFixture& f) {
                 f.MakeStore();

@@ -33,6 +33,7 @@ constexpr char kSampleCopied[] =
     "audit\t2\n"
     "control_rules\t1\n"
     "grants\t2\n"
+    "login_keys\t2\n"
     "policy\t0\n"
     "procedure_rules\t1\n"
     "procedures\t1\n"

@@ -40,6 +40,11 @@ class Connection {
   // nothing of the connection's own state, so that several threads may make readers at once.
   virtual EngineResult<std::unique_ptr<Connection>> OpenReader() const = 0;
 
+  // The statement that removes the trail's entries written before ?1 and says how many, as a row
+  // or as the rows it changed: a server's trail is pruned by the store's own function, which
+  // alone may remove entries (server/site_functions.h).
+  virtual std::string_view PruneTrail() const { return "DELETE FROM audit WHERE at < ?1"; }
+
   // Told after each of the store's own write transactions is saved through this connection.
   virtual void Saved() {}
 

@@ -16,6 +16,12 @@ StatementUse& StatementUse::Bind(long long number) {
   return *this;
 }
 
+StatementUse& StatementUse::BindBytes(std::string_view bytes) {
+  if (!bind_refused_) bind_refused_ = !statement_->BindBytes(next_parameter_, bytes);
+  ++next_parameter_;
+  return *this;
+}
+
 StepResult StatementUse::Step() {
   if (bind_refused_) return StepResult::Failed;
   if (const int bound = next_parameter_ - 1; bound != statement_->ParameterCount()) {

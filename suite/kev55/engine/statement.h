@@ -26,6 +26,8 @@ class PreparedStatement {
   // False when the engine refuses the value; Failure() then says why.
   virtual bool Bind(int parameter, std::string_view text) = 0;
   virtual bool Bind(int parameter, long long number) = 0;
+  // Raw bytes, for a BLOB (on a server, bytea) column: any byte, zero included.
+  virtual bool BindBytes(int parameter, std::string_view bytes) = 0;
   // The first step runs the statement; each one after it moves to its next row. Failed: Failure()
   // says why.
   virtual StepResult Step() = 0;
@@ -33,6 +35,8 @@ class PreparedStatement {
   virtual bool IsInteger(int column) const = 0;
   virtual std::string Text(int column) const = 0;
   virtual long long Number(int column) const = 0;
+  // The raw bytes of a BLOB (bytea) column.
+  virtual std::string Bytes(int column) const = 0;
   // Forgets the bound values and the rows, so that the statement holds no lock between uses.
   virtual void Reset() = 0;
 
@@ -68,6 +72,7 @@ class StatementUse {
 
   StatementUse& Bind(std::string_view text);
   StatementUse& Bind(long long number);
+  StatementUse& BindBytes(std::string_view bytes);
 
   // Failed without stepping when a value was refused or the values bound are not as many as the
   // statement's parameters; Failure() then says so.
@@ -79,6 +84,7 @@ class StatementUse {
   bool IsInteger(int column) const { return statement_->IsInteger(column); }
   std::string Text(int column) const { return statement_->Text(column); }
   long long Number(int column) const { return statement_->Number(column); }
+  std::string Bytes(int column) const { return statement_->Bytes(column); }
 
  private:
   PreparedStatement* statement_;

@@ -13,6 +13,7 @@
 #include "suite/kev55/file/sqlite_connection.h"
 #include "suite/kev55/file/sqlite_hardening.h"
 #include "suite/kev55/file/stamp.h"
+#include "suite/kev55/store/hash_conversion.h"
 #include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/schema.h"
@@ -118,13 +119,24 @@ OpenStatus CheckWholeUnlessUnchanged(sqlite3* db, const fs::path& file, bool& ch
   return OpenStatus::Done();
 }
 
-// Brings a store of an earlier format to this one, in one transaction: all of it or nothing.
+// Brings a store of an earlier format to this one, in one transaction: all of it or nothing. It
+// walks the format steps after the store's own (store/schema.h).
 OpenStatus UpgradeFrom(sqlite3* db, int format) {
-  std::string script = "BEGIN IMMEDIATE;";
-  if (format <= 1) script += schema::kUpgradeFrom1;
-  script += schema::kUpgradeFrom2;
-  script += "COMMIT;";
-  const int result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  const auto run = [db](const std::string& script) {
+    return sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  };
+  int result = run("BEGIN IMMEDIATE");
+  for (const schema::FormatStep& step : schema::FormatSteps()) {
+    if (result != SQLITE_OK || step.format <= format) continue;
+    result = run(std::string(step.tables));
+    if (result == SQLITE_OK && step.converts_password_hashes &&
+        !ConvertPasswordHashes([db](std::string_view sql) { return PrepareOn(db, sql); }).Ok()) {
+      result = sqlite3_extended_errcode(db);
+    }
+  }
+  if (result == SQLITE_OK) {
+    result = run("PRAGMA user_version = " + std::to_string(schema::kVersion) + "; COMMIT;");
+  }
   if (result == SQLITE_OK) return OpenStatus::Done();
   const OpenStatus refusal = Reason(db, result);
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -135,11 +147,12 @@ OpenStatus UpgradeFrom(sqlite3* db, int format) {
                             refusal.GetKind());
 }
 
-// The tables that a store of the format holds before any upgrade.
-std::string_view TablesOf(int format) {
-  if (format == 1) return schema::kTablesOfFormat1;
-  if (format == 2) return schema::kTablesOfFormat2;
-  return schema::kCreateTables;
+// The format that the file's user_version gives, from 1 to this program's; 0 for any other.
+int FormatOf(const std::string& user_version) {
+  for (int format = 1; format <= schema::kVersion; ++format) {
+    if (user_version == std::to_string(format)) return format;
+  }
+  return 0;
 }
 
 // No refusal when the file is a sound store of this version, with the program's own tables, in
@@ -154,9 +167,9 @@ OpenStatus CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole
     return OpenStatus::Failed("it is not a security store", OpenFault::NotAStore);
   }
   if (OpenStatus read = FirstValue(db, "PRAGMA user_version", value); !read.Ok()) return read;
-  const int format = value == "1" ? 1 : value == "2" ? 2 : schema::kVersion;
+  const int format = FormatOf(value);
   const bool needs_upgrade = format != schema::kVersion;
-  if (value != std::to_string(schema::kVersion) && !needs_upgrade) {
+  if (format == 0) {
     return OpenStatus::Failed("it is a security store of format " + value +
                                   ", this program reads format " + std::to_string(schema::kVersion),
                               OpenFault::OtherFormat);
@@ -164,7 +177,7 @@ OpenStatus CheckAndSettle(sqlite3* db, const fs::path& file, bool& checked_whole
   if (OpenStatus checked = CheckWholeUnlessUnchanged(db, file, checked_whole); !checked.Ok()) {
     return checked;
   }
-  const EngineResult<bool> own_tables = HasTheProgramsTables(db, TablesOf(format));
+  const EngineResult<bool> own_tables = HasTheProgramsTables(db, schema::TablesOfFormat(format));
   if (!own_tables.Ok()) return OpeningRefusal(own_tables.Outcome());
   if (!own_tables.Value()) {
     return OpenStatus::Failed("its tables are not those of a security store",

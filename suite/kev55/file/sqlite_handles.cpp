@@ -49,6 +49,12 @@ class SqliteStatement final : public PreparedStatement {
     return Bound(sqlite3_bind_int64(statement_, parameter, number));
   }
 
+  // An empty view binds as a BLOB of no bytes, never as NULL.
+  bool BindBytes(int parameter, std::string_view bytes) override {
+    return sqlite3_bind_blob64(statement_, parameter, bytes.empty() ? "" : bytes.data(),
+                               bytes.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+
   StepResult Step() override {
     const int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) return StepResult::Row;
@@ -72,6 +78,12 @@ class SqliteStatement final : public PreparedStatement {
   }
 
   long long Number(int column) const override { return sqlite3_column_int64(statement_, column); }
+
+  std::string Bytes(int column) const override {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (bytes == nullptr) return {};
+    return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  }
 
   void Reset() override {
     sqlite3_reset(statement_);

@@ -1,8 +1,10 @@
 #include "suite/kev55/server/schema.h"
 #include "suite/kev55/server/schema_check.h"
 #include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/server/site_format.h"
 #include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/password_hash.h"
+#include "suite/kev55/store/schema.h"
 #include "suite/kev55/store/security_store.h"
 
 namespace kev55 {
@@ -14,6 +16,36 @@ std::string ServerPlace(const std::string& connection_string) {
   return "on the server '" + ConnectionStringShown(connection_string) + "'";
 }
 
+// A store of an earlier format brought to this one in one transaction, with its tables held whole
+// meanwhile, so that no workstation writes while its hashes are converted; another session that
+// upgraded it first leaves nothing to do.
+OpenStatus Upgrade(ServerConnection& connection, std::int32_t format) {
+  std::string lock = "LOCK TABLE " + std::string(server_schema::kFormatMark);
+  for (std::string_view table : schema::TablesOf(schema::TablesOfFormat(format))) {
+    lock += ", " + std::string(table);
+  }
+  lock += " IN ACCESS EXCLUSIVE MODE";
+  EngineStatus upgraded = connection.Run("BEGIN");
+  if (upgraded.Ok()) upgraded = connection.Run(lock.c_str());
+  if (upgraded.Ok()) {
+    std::int32_t found = 0;
+    const OpenStatus checked = CheckServerStore(connection, &found);
+    if (!checked.Ok()) {
+      (void)connection.Run("ROLLBACK");
+      return checked;
+    }
+    if (found != schema::kVersion) upgraded = BringToThisFormat(connection, found);
+  }
+  if (upgraded.Ok()) upgraded = connection.Run("COMMIT");
+  if (upgraded.Ok()) return OpenStatus::Done();
+  (void)connection.Run("ROLLBACK");
+  return OpenStatus::Failed(
+      "it is a security store of format " + std::to_string(format) +
+          " and needs an upgrade to format " + std::to_string(schema::kVersion) +
+          ", which cannot be written: " + upgraded.Error(),
+      upgraded.GetKind() == EngineFault::Locked ? OpenFault::Locked : OpenFault::NotWritable);
+}
+
 }  // namespace
 
 OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
@@ -23,8 +55,14 @@ OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
   if (!reached.Ok()) return RefusedStore(place, reached.Outcome());
   auto connection =
       std::make_unique<ServerConnection>(std::move(reached).Value(), connection_string, false);
-  if (const OpenStatus checked = CheckServerStore(*connection); !checked.Ok()) {
+  std::int32_t format = 0;
+  if (const OpenStatus checked = CheckServerStore(*connection, &format); !checked.Ok()) {
     return RefusedStore(place, checked);
+  }
+  if (format != schema::kVersion) {
+    if (const OpenStatus upgraded = Upgrade(*connection, format); !upgraded.Ok()) {
+      return RefusedStore(place, upgraded);
+    }
   }
   if (const EngineStatus learnt = connection->LearnWhetherReadOnly(); !learnt.Ok()) {
     return RefusedStore(place, OpeningRefusal(learnt));
@@ -42,8 +80,11 @@ OpenedStore SecurityStore::CreateOnServer(const std::string& connection_string) 
     return RefusedStore(place, OpenFault::Failed,
                         "its schema holds tables already; a store is made only in an empty one");
   }
-  const std::string script = "BEGIN;" + server_schema::CreateTablesScript() + "COMMIT;";
-  if (const EngineStatus made = connection.Run(script.c_str()); !made.Ok()) {
+  const std::string first = "BEGIN;" + server_schema::FirstFormatScript();
+  EngineStatus made = connection.Run(first.c_str());
+  if (made.Ok()) made = BringToThisFormat(connection, server_schema::kFirstFormat);
+  if (made.Ok()) made = connection.Run("COMMIT");
+  if (!made.Ok()) {
     (void)connection.Run("ROLLBACK");
     return RefusedStore(place, OpenFault::Failed, "it cannot be made: " + made.Error());
   }

@@ -1,14 +1,16 @@
 #include "suite/kev55/server/schema.h"
 #include "suite/kev55/server/schema_check.h"
 #include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/server/site_functions.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/whole_store.h"
 
 namespace kev55 {
 
-// Only the program's own tables are dropped, named one by one and never with CASCADE, and only
-// while they hold nothing but the mark of their format; they are locked before they are looked
-// at, so that no other session writes into them in between.
+// Only the program's own tables and functions are dropped, named one by one and never with
+// CASCADE, and only while the tables hold nothing but the mark of their format and the store's
+// secret; they are locked before they are looked at, so that no other session writes into them in
+// between.
 Status SecurityStore::RemoveEmptyStoreOnServer(const std::string& connection_string) {
   rt::Result<ServerHandle, OpenFault> reached = ReachServer(connection_string);
   if (!reached.Ok()) return Status::Failed(reached.Error(), Fault::Failed);
@@ -32,9 +34,18 @@ Status SecurityStore::RemoveEmptyStoreOnServer(const std::string& connection_str
   } else if (found.Value()) {
     return Status::Failed("the store holds entries; only an empty store is removed");
   }
-  if (const EngineStatus dropped = connection.Run(("DROP TABLE " + tables).c_str());
-      !dropped.Ok()) {
-    return Fail("could not drop the store's tables", dropped);
+  // The functions go first, since some answer the tables' row types, and the trail's trigger
+  // before the function it calls.
+  std::string functions;
+  for (const site_functions::Function& function : site_functions::Functions()) {
+    functions += (functions.empty() ? "" : ", ") + std::string(function.name) + "(" +
+                 std::string(function.arguments) + ")";
+  }
+  EngineStatus dropped = connection.Run("DROP TRIGGER audit_kept ON audit");
+  if (dropped.Ok()) dropped = connection.Run(("DROP FUNCTION " + functions).c_str());
+  if (!dropped.Ok()) return Fail("could not drop the store's functions", dropped);
+  if (const EngineStatus gone = connection.Run(("DROP TABLE " + tables).c_str()); !gone.Ok()) {
+    return Fail("could not drop the store's tables", gone);
   }
   if (const EngineStatus saved = removing.Save(); !saved.Ok()) {
     return Fail("could not save the removal", saved);

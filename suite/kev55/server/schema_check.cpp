@@ -1,6 +1,9 @@
 #include "suite/kev55/server/schema_check.h"
 
+#include <algorithm>
+
 #include "suite/kev55/server/schema.h"
+#include "suite/kev55/server/site_tables.h"
 #include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/schema.h"
 
@@ -19,40 +22,55 @@ EngineStatus ReadAll(ServerConnection& connection, std::string_view sql, Row row
   return result == StepResult::Done ? EngineStatus::Done() : use.Failure();
 }
 
-EngineStatus SameColumns(ServerConnection& connection, bool& same) {
-  const auto expected = server_schema::Columns();
+// Read from the catalogue itself, which shows every column whatever the session may read of it:
+// an administrator's role may not read the tables that only the store's functions use.
+EngineStatus SameColumns(ServerConnection& connection,
+                         std::span<const server_schema::Column> expected, bool& same) {
   std::size_t next = 0;
   same = true;
-  EngineStatus read = ReadAll(
-      connection,
-      "SELECT table_name, column_name, data_type, is_nullable FROM information_schema.columns"
-      " WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position",
-      [&](const StatementUse& use) {
-        if (next >= expected.size()) {
-          same = false;
-          return;
-        }
-        const server_schema::Column& column = expected[next++];
-        same = same && use.Text(0) == column.table && use.Text(1) == column.name &&
-               use.Text(2) == column.type && (use.Text(3) == "YES") == column.nullable;
-      });
+  EngineStatus read =
+      ReadAll(connection,
+              "SELECT c.relname, a.attname, format_type(a.atttypid, NULL),"
+              " CASE WHEN a.attnotnull THEN 'NO' ELSE 'YES' END"
+              " FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid"
+              " WHERE c.relnamespace = current_schema()::regnamespace"
+              " AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND a.attnum > 0 AND NOT a.attisdropped"
+              " ORDER BY c.relname, a.attnum",
+              [&](const StatementUse& use) {
+                if (next >= expected.size()) {
+                  same = false;
+                  return;
+                }
+                const server_schema::Column& column = expected[next++];
+                same = same && use.Text(0) == column.table && use.Text(1) == column.name &&
+                       use.Text(2) == column.type && (use.Text(3) == "YES") == column.nullable;
+              });
   same = same && next == expected.size();
   return read;
 }
 
-// Triggers and rules run code of their own whenever a table is read or written.
-EngineStatus HasCodeOfItsOwn(ServerConnection& connection, bool& has_code) {
+// Triggers and rules run code of their own whenever a table is read or written. From format 4 on,
+// the trail's own trigger is the program's (server/site_functions.h), as long as it stands as
+// the program made it: on the trail, calling the store's keep_audit, and enabled always.
+EngineStatus HasCodeOfItsOwn(ServerConnection& connection, std::int32_t format, bool& has_code) {
   has_code = false;
+  const std::string trails_own =
+      format >= site_tables::kSinceFormat
+          ? " AND NOT (t.tgname = 'audit_kept' AND c.relname = 'audit' AND t.tgenabled = 'A'"
+            " AND t.tgfoid = (SELECT p.oid FROM pg_proc AS p WHERE p.proname = 'keep_audit'"
+            " AND p.pronamespace = current_schema()::regnamespace AND p.pronargs = 0))"
+          : "";
   return ReadAll(connection,
                  "SELECT 1 FROM pg_trigger AS t JOIN pg_class AS c ON c.oid = t.tgrelid"
-                 " WHERE c.relnamespace = current_schema()::regnamespace AND NOT t.tgisinternal"
-                 " UNION ALL SELECT 1 FROM pg_rules WHERE schemaname = current_schema()",
+                 " WHERE c.relnamespace = current_schema()::regnamespace AND NOT t.tgisinternal" +
+                     trails_own +
+                     " UNION ALL SELECT 1 FROM pg_rules WHERE schemaname = current_schema()",
                  [&](const StatementUse&) { has_code = true; });
 }
 
 }  // namespace
 
-OpenStatus CheckServerStore(ServerConnection& connection) {
+OpenStatus CheckServerStore(ServerConnection& connection, std::int32_t* upgradable) {
   bool has_tables = false;
   if (const EngineStatus read =
           ReadAll(connection,
@@ -79,29 +97,51 @@ OpenStatus CheckServerStore(ServerConnection& connection) {
   if (!mark.Ok() || rows != 1 || application_id != schema::kApplicationId) {
     return OpenStatus::Failed("it is not a security store", OpenFault::NotAStore);
   }
-  if (version != schema::kVersion) {
+  const bool earlier =
+      upgradable != nullptr && version >= server_schema::kFirstFormat && version < schema::kVersion;
+  if (version != schema::kVersion && !earlier) {
     return OpenStatus::Failed("it is a security store of format " + std::to_string(version) +
                                   ", this program reads format " + std::to_string(schema::kVersion),
                               OpenFault::OtherFormat);
   }
+  const auto format = static_cast<std::int32_t>(version);
   bool same = false;
   bool has_code = false;
-  if (const EngineStatus read = SameColumns(connection, same); !read.Ok()) {
+  if (const EngineStatus read =
+          SameColumns(connection,
+                      earlier ? server_schema::ColumnsOfFormat(format) : server_schema::Columns(),
+                      same);
+      !read.Ok()) {
     return OpeningRefusal(read);
   }
-  if (const EngineStatus read = HasCodeOfItsOwn(connection, has_code); !read.Ok()) {
+  if (const EngineStatus read = HasCodeOfItsOwn(connection, format, has_code); !read.Ok()) {
     return OpeningRefusal(read);
   }
   if (!same || has_code) {
     return OpenStatus::Failed("its tables are not those of a security store",
                               OpenFault::AlteredTables);
   }
+  if (upgradable != nullptr) *upgradable = format;
   return OpenStatus::Done();
 }
 
+// The tables that only the owner reads are checked by a session that may read them; an
+// administrator's role may not, which is how the store is meant to be.
 Status ReadEveryTable(ServerConnection& connection, std::vector<std::string>& findings) {
   for (std::string_view table : server_schema::Tables()) {
     const std::string sql = "SELECT count(*) FROM " + std::string(table);
+    if (std::find(std::begin(site_tables::kOwnerOnly), std::end(site_tables::kOwnerOnly), table) !=
+        std::end(site_tables::kOwnerOnly)) {
+      bool readable = false;
+      if (const EngineStatus asked = ReadAll(
+              connection,
+              "SELECT 1 WHERE has_table_privilege('" + std::string(table) + "', 'SELECT')",
+              [&](const StatementUse&) { readable = true; });
+          !asked.Ok()) {
+        return Status::Failed("could not check the store: " + asked.Error(), Fault::Failed);
+      }
+      if (!readable) continue;
+    }
     if (const EngineStatus read = ReadAll(connection, sql, [](const StatementUse&) {});
         !read.Ok()) {
       if (read.GetKind() == EngineFault::Lost) {

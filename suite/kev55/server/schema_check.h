@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@ namespace kev55 {
 
 // Done when the connection's current schema holds a security store of this program's format
 // (server/schema.h) with the program's own tables; otherwise the refusal, in words and as its kind.
-OpenStatus CheckServerStore(ServerConnection& connection);
+// Given `upgradable`, a store of an earlier format that a server keeps (from
+// server_schema::kFirstFormat on) with that format's own tables is sound too, and `upgradable`
+// gets its format (this program's for a store that needs no upgrade).
+OpenStatus CheckServerStore(ServerConnection& connection, std::int32_t* upgradable = nullptr);
 
 // Reads every row of every table of the store, for an administrator's check: `findings` gets a
 // table that cannot be read, with the server's reason. Failed when the check could not run.

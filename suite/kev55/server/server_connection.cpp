@@ -15,8 +15,9 @@ constexpr Oid kInt8 = 20;
 constexpr Oid kInt2 = 21;
 constexpr Oid kInt4 = 23;
 
-// As long as the file store waits for a lock (sqlite_hardening.cpp).
-constexpr char kSessionSettings[] = "SET lock_timeout = '2s'";
+// As long as the file store waits for a lock (sqlite_hardening.cpp); bytes in the form the
+// statements read (HexOfBytes), whatever the server's default.
+constexpr char kSessionSettings[] = "SET lock_timeout = '2s'; SET bytea_output = 'hex'";
 
 // The first line of libpq's message, which may run over several.
 std::string FirstLine(const char* message) {
@@ -42,6 +43,40 @@ EngineFault KindOf(std::string_view state) {
     return EngineFault::Mismatch;
   }
   return EngineFault::Failed;
+}
+
+// bytea in the text form the server reads and writes (bytea_output = hex, which the session sets):
+// a backslash, "x" and two hexadecimal digits a byte.
+std::string HexOfBytes(std::string_view bytes) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex = "\\x";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0F];
+  }
+  return hex;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The bytes of a value in that form; a value in any other form reads as no bytes.
+std::string BytesOfHex(std::string_view hex) {
+  if (!hex.starts_with("\\x") || hex.size() % 2 != 0) return {};
+  std::string bytes;
+  bytes.reserve(hex.size() / 2 - 1);
+  for (std::size_t i = 2; i < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return {};
+    bytes += static_cast<char>(high << 4 | low);
+  }
+  return bytes;
 }
 
 // A statement prepared on the server for the session's lifetime: it is not deallocated when it
@@ -73,6 +108,13 @@ class ServerStatement final : public PreparedStatement {
   bool Bind(int parameter, long long number) override {
     if (!Takes(parameter)) return false;
     values_[parameter - 1] = std::to_string(number);
+    return true;
+  }
+
+  // Sent as text, as every other value: bytea's hex form.
+  bool BindBytes(int parameter, std::string_view bytes) override {
+    if (parameter < 1 || parameter > ParameterCount()) return false;
+    values_[parameter - 1] = HexOfBytes(bytes);
     return true;
   }
 
@@ -109,6 +151,12 @@ class ServerStatement final : public PreparedStatement {
     long long number = 0;
     std::from_chars(text, end, number);
     return number;
+  }
+
+  std::string Bytes(int column) const override {
+    if (IsNull(column)) return {};
+    return BytesOfHex({Pq().PQgetvalue(result_.get(), row_, column),
+                       static_cast<std::size_t>(Pq().PQgetlength(result_.get(), row_, column))});
   }
 
   void Reset() override {

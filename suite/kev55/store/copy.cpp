@@ -47,21 +47,25 @@ std::string InsertRow(std::string_view table, const std::vector<schema::Column>&
   return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ")";
 }
 
-// Binds the value of the source's row to the next parameter: a number for a number column, text
-// for the others. False for a value the program never writes (a null, a number column that does
-// not hold a whole number). Texts are wiped once bound, since the users' password hashes are among
-// them.
+// Binds the value of the source's row to the next parameter: a number for a number column, bytes
+// for a bytes column, text for the others. False for a value the program never writes (a null, a
+// number column that does not hold a whole number). Texts and bytes are wiped once bound, since
+// the users' login keys and any hash left from an earlier format are among them.
 bool BindValue(const StatementUse& row, int column, const schema::Column& kind,
                StatementUse& insert) {
   if (row.IsNull(column)) return false;
-  if (kind.number) {
+  if (kind.kind == schema::ColumnKind::Number) {
     if (!row.IsInteger(column)) return false;
     insert.Bind(row.Number(column));
     return true;
   }
-  std::string text = row.Text(column);
-  insert.Bind(text);
-  Wipe(text);
+  std::string value = kind.kind == schema::ColumnKind::Bytes ? row.Bytes(column) : row.Text(column);
+  if (kind.kind == schema::ColumnKind::Bytes) {
+    insert.BindBytes(value);
+  } else {
+    insert.Bind(value);
+  }
+  Wipe(value);
   return true;
 }
 

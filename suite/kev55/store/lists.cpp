@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "suite/kev55/engine/connection.h"
@@ -106,14 +107,29 @@ Status SecurityStore::ListProcedures(std::vector<ProcedureEntry>& out) const {
       });
 }
 
-// The hashes are judged here, inside the store, so that none of them leaves it.
+// The keys are judged here, inside the store, so that none of them leaves it. A user without keys
+// is one whose hash was out of bounds when the store was converted (the hash says why) or whose
+// keys are gone.
 Status SecurityStore::ListHashFindings(std::vector<HashFinding>& out) const {
-  Status status =
-      List("SELECT name, password_hash FROM users ORDER BY name", out, [](const StatementUse& use) {
-        std::string hash = use.Text(1);
-        const HashJudgement judged = JudgeStoredHash(hash);
-        Wipe(hash);
-        return HashFinding{use.Text(0), std::string(judged.reason)};
+  Status status = List(
+      "SELECT u.name, u.password_hash, k.passes, k.memory_kib, length(k.salt),"
+      " length(k.stored_key), length(k.server_key)"
+      " FROM users AS u LEFT JOIN login_keys AS k ON k.user_name = u.name ORDER BY u.name",
+      out, [](const StatementUse& use) {
+        if (use.IsNull(2)) {
+          std::string hash = use.Text(1);
+          const HashJudgement judged = JudgeStoredHash(hash);
+          const bool refused = !hash.empty() && judged.standing == HashStanding::OutOfBounds;
+          Wipe(hash);
+          return HashFinding{use.Text(0),
+                             refused ? std::string(judged.reason) : std::string("no login keys")};
+        }
+        const auto length = [&use](int column) {
+          return static_cast<std::size_t>(std::max(use.Number(column), 0LL));
+        };
+        return HashFinding{use.Text(0), std::string(JudgeLoginKeys(use.Number(2), use.Number(3),
+                                                                   length(4), length(5), length(6))
+                                                        .reason)};
       });
   std::erase_if(out, [](const HashFinding& finding) { return finding.reason.empty(); });
   return status;

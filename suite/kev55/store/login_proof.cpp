@@ -111,6 +111,12 @@ std::optional<LoginKeys> KeysOfStoredHash(std::string_view hash) {
   return keys;
 }
 
+void Wipe(LoginKeys& keys) {
+  Wipe(keys.salt);
+  sodium_memzero(keys.stored_key.data(), keys.stored_key.size());
+  sodium_memzero(keys.server_key.data(), keys.server_key.size());
+}
+
 std::string RandomBytes(std::size_t count) {
   std::string bytes(count, '\0');
   randombytes_buf(bytes.data(), bytes.size());

@@ -36,6 +36,11 @@ inline constexpr std::size_t kLoginNonceBytes = 32;
 
 using LoginKey = std::array<unsigned char, kLoginKeyBytes>;
 
+// The key as the raw bytes a store keeps.
+inline std::string_view BytesOf(const LoginKey& key) {
+  return {reinterpret_cast<const char*>(key.data()), key.size()};
+}
+
 // What the store keeps of a user's password.
 struct LoginKeys {
   std::string salt;  // raw bytes
@@ -60,6 +65,9 @@ std::optional<LoginKeys> MakeLoginKeys(std::string_view password, HashCost cost)
 // The keys of an Argon2id hash string in the form the store wrote before (store/stored_hash.h);
 // nullopt for anything else.
 std::optional<LoginKeys> KeysOfStoredHash(std::string_view hash);
+
+// Overwrites the salt and both keys, before the keys are let go.
+void Wipe(LoginKeys& keys);
 
 // `count` bytes from the system's random source.
 std::string RandomBytes(std::size_t count);

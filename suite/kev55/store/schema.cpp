@@ -109,6 +109,19 @@ CREATE TABLE policy (
 ) STRICT;
 )sql";
 
+// What format 4 added: each user's login keys (store/login_proof.h), in place of the password
+// hash, which the upgrade converts and empties.
+constexpr char kLoginKeys[] = R"sql(
+CREATE TABLE login_keys (
+  user_name  TEXT PRIMARY KEY NOT NULL REFERENCES users (name) ON DELETE CASCADE,
+  salt       BLOB NOT NULL,
+  passes     INTEGER NOT NULL,
+  memory_kib INTEGER NOT NULL,
+  stored_key BLOB NOT NULL,
+  server_key BLOB NOT NULL
+) STRICT;
+)sql";
+
 // Scripts as one, joined when the program is compiled.
 template <std::size_t... kSizes>
 constexpr auto Joined(const char (&... parts)[kSizes]) {
@@ -118,13 +131,32 @@ constexpr auto Joined(const char (&... parts)[kSizes]) {
   return joined;
 }
 
-constexpr auto kAllTables = Joined(kFirstTables, kProcedureCatalogue, kTrail);
 constexpr auto kFormat2Tables = Joined(kFirstTables, kProcedureCatalogue);
+constexpr auto kFormat3Tables = Joined(kFirstTables, kProcedureCatalogue, kTrail);
+constexpr auto kAllTables = Joined(kFirstTables, kProcedureCatalogue, kTrail, kLoginKeys);
 
-// A later format needs an upgrade of its own, run after these.
-static_assert(kVersion == 3);
-constexpr auto kFormat1To2 = Joined(kProcedureCatalogue, "PRAGMA user_version = 2;\n");
-constexpr auto kFormat2To3 = Joined(kTrail, "PRAGMA user_version = 3;\n");
+template <std::size_t kSize>
+constexpr std::string_view ViewOf(const std::array<char, kSize>& script) {
+  return {script.data(), kSize - 1};
+}
+
+// A later format adds its step here and its tables to kAllTables.
+static_assert(kVersion == 4);
+constexpr FormatStep kSteps[] = {
+    {1, kFirstTables, false},
+    {2, kProcedureCatalogue, false},
+    {3, kTrail, false},
+    {4, kLoginKeys, true},
+};
+constexpr std::string_view kTablesByFormat[] = {kFirstTables, ViewOf(kFormat2Tables),
+                                                ViewOf(kFormat3Tables), ViewOf(kAllTables)};
+static_assert(std::size(kSteps) == kVersion && std::size(kTablesByFormat) == kVersion);
+
+ColumnKind KindOf(std::string_view type) {
+  if (type == "INTEGER") return ColumnKind::Number;
+  if (type == "BLOB") return ColumnKind::Bytes;
+  return ColumnKind::Text;
+}
 
 // The columns and tables of one script as this file writes it: a table begins with "CREATE TABLE
 // <name> (", each column line with its name and its type, and a line of its own begins a table's
@@ -161,13 +193,13 @@ ScriptLayout LayoutOf(std::string_view script) {
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
     const bool required = line.find("NOT NULL") != std::string_view::npos ||
                           line.find("PRIMARY KEY") != std::string_view::npos;
-    layout.columns.push_back({table, name, FirstWord(rest) == "INTEGER", !required});
+    layout.columns.push_back({table, name, KindOf(FirstWord(rest)), !required});
   }
   return layout;
 }
 
 const ScriptLayout& Layout() {
-  static const ScriptLayout layout = LayoutOf({kAllTables.data(), kAllTables.size() - 1});
+  static const ScriptLayout layout = LayoutOf(ViewOf(kAllTables));
   return layout;
 }
 
@@ -177,10 +209,16 @@ std::span<const Column> Columns() { return Layout().columns; }
 
 std::span<const std::string_view> Tables() { return Layout().tables; }
 
-const std::string_view kCreateTables(kAllTables.data(), kAllTables.size() - 1);
-const std::string_view kTablesOfFormat1(kFirstTables, sizeof kFirstTables - 1);
-const std::string_view kTablesOfFormat2(kFormat2Tables.data(), kFormat2Tables.size() - 1);
-const std::string_view kUpgradeFrom1(kFormat1To2.data(), kFormat1To2.size() - 1);
-const std::string_view kUpgradeFrom2(kFormat2To3.data(), kFormat2To3.size() - 1);
+std::vector<Column> ColumnsOf(std::string_view script) { return LayoutOf(script).columns; }
+
+std::vector<std::string_view> TablesOf(std::string_view script) { return LayoutOf(script).tables; }
+
+std::span<const FormatStep> FormatSteps() { return kSteps; }
+
+std::string_view TablesOfFormat(std::int32_t format) {
+  return kTablesByFormat[std::clamp(format, 1, kVersion) - 1];
+}
+
+const std::string_view kCreateTables = ViewOf(kAllTables);
 
 }  // namespace kev55::schema

@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // The security store is one SQLite file in WAL mode, marked by its application id and schema
-// version (its format); a store of format 1 or 2 is upgraded when it opens. Texts are the program's
-// Windows-1252 bytes, compared byte for byte.
+// version (its format); a store of an earlier format is upgraded when it opens. Texts are the
+// program's Windows-1252 bytes, compared byte for byte.
 //
 //   companies       code (key), name, nit (tax number), data_path, library_path
-//   users           name (key), password_hash (Argon2id string), user_group, timer (hundredths of a
-//                   second), title_style, wallpaper (0..255), hide_tree
+//   users           name (key), password_hash (empty since format 4; before, the Argon2id string),
+//                   user_group, timer (hundredths of a second), title_style, wallpaper (0..255),
+//                   hide_tree
+//   login_keys      user_name (key), salt, passes, memory_kib, stored_key, server_key: what the
+//                   store keeps of a user's password (store/login_proof.h); salt and keys raw bytes
 //   user_companies  user_name, company: the companies a user may log in to
 //   applications    code (key), version (the text shown in captions)
 //   grants          user_name, application, procedure_key, procedure, can_add, can_change,
@@ -36,25 +40,34 @@
 namespace kev55::schema {
 
 inline constexpr std::int32_t kApplicationId = 0x54425253;  // "TBRS"
-inline constexpr std::int32_t kVersion = 3;
+inline constexpr std::int32_t kVersion = 4;
 
 // The tables, in one script that the creating transaction runs.
 extern const std::string_view kCreateTables;
-// The tables as format 1 made them: what a store of format 1 holds before its upgrade.
-extern const std::string_view kTablesOfFormat1;
-// The tables as format 2 made them.
-extern const std::string_view kTablesOfFormat2;
-// What format 2 added to format 1 (the procedures) and format 3 to format 2 (the trail, the refused
-// logins, the policy), each with the new format's mark, in scripts that the upgrading transaction
-// runs one after the other.
-extern const std::string_view kUpgradeFrom1;
-extern const std::string_view kUpgradeFrom2;
 
-// A column of the tables that kCreateTables makes: a whole number (INTEGER) or a text (TEXT).
+// What one format added to the one before it: format 1 its first tables, format 2 the catalogue of
+// procedures, format 3 the trail, the refused logins and the policy, format 4 the login keys. An
+// upgrade walks the steps after the store's format, in one transaction, on either engine: each
+// step's tables, and for a step that converts password hashes, every users.password_hash inside
+// the bounds (store/stored_hash.h) made a login_keys row (KeysOfStoredHash) and emptied.
+struct FormatStep {
+  std::int32_t format;
+  std::string_view tables;
+  bool converts_password_hashes;
+};
+std::span<const FormatStep> FormatSteps();
+
+// The tables of a store of that format, from 1 to kVersion: what it holds before its upgrade.
+std::string_view TablesOfFormat(std::int32_t format);
+
+// What a column holds: a text (TEXT), a whole number (INTEGER) or raw bytes (BLOB).
+enum class ColumnKind { Text, Number, Bytes };
+
+// A column of the tables that a script makes.
 struct Column {
   std::string_view table;
   std::string_view name;
-  bool number;
+  ColumnKind kind;
   bool nullable;
 };
 
@@ -64,5 +77,11 @@ struct Column {
 std::span<const Column> Columns();
 // Every table of kCreateTables, in the script's order.
 std::span<const std::string_view> Tables();
+
+// The columns and tables of another script written in kCreateTables' layout (a table begins with
+// "CREATE TABLE <name> (", each column on a line of its own), such as the server's own tables;
+// they point into the script.
+std::vector<Column> ColumnsOf(std::string_view script);
+std::vector<std::string_view> TablesOf(std::string_view script);
 
 }  // namespace kev55::schema

@@ -249,7 +249,8 @@ class SecurityStore {
   // engine's refusal `why`.
   static Status ReadFailed(StepResult result, const EngineStatus& why);
   void Note(std::string_view note) const;
-  void RenewHash(const std::string& user, const std::string& old_hash, std::string_view password);
+  void RenewKeys(const std::string& user, const std::string& old_stored_key,
+                 std::string_view password);
   // Under the store's lock, inside a write transaction: appends the entry as it is.
   Status Append(const AuditEntry& entry);
   // The entry for an event of this workstation and account, now.

@@ -12,15 +12,18 @@ EngineStatus SecurityStore::PrepareAll() {
     std::string_view sql;
   } table[] = {
       {&statements->login,
-       "SELECT u.password_hash, u.user_group, u.timer, u.title_style, u.wallpaper, u.hide_tree,"
+       "SELECT u.user_group, u.timer, u.title_style, u.wallpaper, u.hide_tree,"
        " c.name, c.nit, c.data_path, c.library_path,"
-       " (SELECT a.version FROM applications AS a WHERE a.code = ?3)"
+       " (SELECT a.version FROM applications AS a WHERE a.code = ?3),"
+       " k.salt, k.passes, k.memory_kib, k.stored_key, length(k.server_key)"
        " FROM users AS u"
        " LEFT JOIN user_companies AS uc ON uc.user_name = u.name AND uc.company = ?2"
        " LEFT JOIN companies AS c ON c.code = uc.company"
+       " LEFT JOIN login_keys AS k ON k.user_name = u.name"
        " WHERE u.name = ?1"},
-      {&statements->renew_hash,
-       "UPDATE users SET password_hash = ?1 WHERE name = ?2 AND password_hash = ?3"},
+      {&statements->renew_keys,
+       "UPDATE login_keys SET salt = ?1, passes = ?2, memory_kib = ?3, stored_key = ?4,"
+       " server_key = ?5 WHERE user_name = ?6 AND stored_key = ?7"},
       {&statements->grant, kGrantLookup},
       {&statements->rules_flag, kRulesFlagLookup},
       {&statements->control_rule, kControlRuleLookup},

@@ -8,7 +8,7 @@ namespace kev55 {
 // The statements prepared once, when the store opens: everything that may run on a small stack.
 struct SecurityStore::Statements {
   Statement login;
-  Statement renew_hash;
+  Statement renew_keys;
   Statement grant;
   Statement rules_flag;
   Statement control_rule;

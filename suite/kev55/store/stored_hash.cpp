@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <charconv>
+#include <limits>
 
 namespace kev55 {
 namespace {
@@ -116,6 +117,20 @@ HashParameters ParametersOf(HashCost cost) {
   return cost == HashCost::Interactive ? kToday : kCheapestAccepted;
 }
 
+namespace {
+
+HashJudgement JudgeParameters(const HashParameters& parameters) {
+  if (const std::string_view why = OutOfBounds(parameters); !why.empty()) {
+    return {HashStanding::OutOfBounds, why};
+  }
+  if (parameters.memory_kib < kToday.memory_kib || parameters.passes < kToday.passes) {
+    return {HashStanding::BelowToday, "below today's parameters"};
+  }
+  return {HashStanding::Current, {}};
+}
+
+}  // namespace
+
 HashJudgement JudgeStoredHash(std::string_view hash) {
   const std::optional<HashParameters> parameters = ReadHashParameters(hash);
   if (!parameters) {
@@ -123,13 +138,23 @@ HashJudgement JudgeStoredHash(std::string_view hash) {
             "out of bounds: not an Argon2id hash of version 19 in the "
             "form the store writes"};
   }
-  if (const std::string_view why = OutOfBounds(*parameters); !why.empty()) {
-    return {HashStanding::OutOfBounds, why};
+  return JudgeParameters(*parameters);
+}
+
+HashJudgement JudgeLoginKeys(long long passes, long long memory_kib, std::size_t salt_bytes,
+                             std::size_t stored_key_bytes, std::size_t server_key_bytes) {
+  if (salt_bytes < kLeastSaltBytes || salt_bytes > kMostSaltBytes ||
+      stored_key_bytes != kHashBytes || server_key_bytes != kHashBytes) {
+    return {HashStanding::OutOfBounds,
+            "out of bounds: login keys not in the form the store writes"};
   }
-  if (parameters->memory_kib < kToday.memory_kib || parameters->passes < kToday.passes) {
-    return {HashStanding::BelowToday, "below today's parameters"};
-  }
-  return {HashStanding::Current, {}};
+  // A number no uint32 holds is judged as 0, which is outside the bounds too.
+  const auto held = [](long long number) {
+    return number < 0 || number > std::numeric_limits<std::uint32_t>::max()
+               ? std::uint32_t{0}
+               : static_cast<std::uint32_t>(number);
+  };
+  return JudgeParameters({held(memory_kib), held(passes), 1});
 }
 
 }  // namespace kev55

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -46,5 +47,11 @@ struct HashJudgement {
 };
 
 HashJudgement JudgeStoredHash(std::string_view hash);
+
+// The same claim as a user's login keys make it (store/login_proof.h): their parameters inside the
+// same bounds (parallelism is always 1), a salt of 16 to 32 bytes and keys of 32 bytes each.
+// Parameters that no uint32 holds are out of bounds too.
+HashJudgement JudgeLoginKeys(long long passes, long long memory_kib, std::size_t salt_bytes,
+                             std::size_t stored_key_bytes, std::size_t server_key_bytes);
 
 }  // namespace kev55

@@ -142,10 +142,18 @@ Status SecurityStore::PruneAudit(std::string_view before, long long& removed) {
   removed = 0;
   if (before.empty()) return Status::Failed("a date to prune before is needed");
   return InTransaction([&] {
-    const Status status = Run("DELETE FROM audit WHERE at < ?1", "could not prune the audit trail",
-                              [&](StatementUse& use) { use.Bind(before); });
-    if (status.Ok()) removed = db_->ChangedRows();
-    return status;
+    Prepared prune = db_->Prepare(db_->PruneTrail());
+    if (!prune.Ok()) return Fail("could not prune the audit trail", prune.Outcome());
+    StatementUse use(prune.Value().get());
+    const StepResult result = use.Bind(before).Step();
+    if (result == StepResult::Row) {
+      removed = use.Number(0);
+    } else if (result == StepResult::Done) {
+      removed = db_->ChangedRows();
+    } else {
+      return Fail("could not prune the audit trail", use.Failure());
+    }
+    return Status::Done();
   });
 }
 

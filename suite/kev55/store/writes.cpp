@@ -2,6 +2,7 @@
 
 #include "suite/kev55/engine/connection.h"
 #include "suite/kev55/store/control_rules.h"
+#include "suite/kev55/store/login_proof.h"
 #include "suite/kev55/store/names.h"
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/security_store.h"
@@ -62,16 +63,15 @@ Status SecurityStore::AddUser(const NewUser& user, std::string_view password, Ha
   if (group.empty()) return Status::Failed("a user's group may not be empty");
   if (password.empty()) return Status::Failed("a password may not be empty");
   if (user.timer < 0) return Status::Failed("the timer period may not be negative");
-  std::optional<std::string> hash = HashPassword(password, cost);
-  if (!hash) return Status::Failed("the password could not be hashed (out of memory)");
+  std::optional<LoginKeys> keys = MakeLoginKeys(password, cost);
+  if (!keys) return Status::Failed("the password could not be hashed (out of memory)");
   Status status = InTransaction([&] {
-    return Run(
+    Status added = Run(
         "INSERT INTO users (name, password_hash, user_group, timer, title_style, wallpaper,"
-        " hide_tree) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        " hide_tree) VALUES (?1, '', ?2, ?3, ?4, ?5, ?6)",
         "could not add the user",
         [&](StatementUse& use) {
           use.Bind(name)
-              .Bind(*hash)
               .Bind(group)
               .Bind(static_cast<long long>(user.timer))
               .Bind(user.title_style)
@@ -79,8 +79,20 @@ Status SecurityStore::AddUser(const NewUser& user, std::string_view password, Ha
               .Bind(user.hide_tree);
         },
         "the user exists already");
+    if (!added.Ok()) return added;
+    return Run(
+        "INSERT INTO login_keys (user_name, salt, passes, memory_kib, stored_key, server_key)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+        "could not add the user's login keys", [&](StatementUse& use) {
+          use.Bind(name)
+              .BindBytes(keys->salt)
+              .Bind(static_cast<long long>(keys->parameters.passes))
+              .Bind(static_cast<long long>(keys->parameters.memory_kib))
+              .BindBytes(BytesOf(keys->stored_key))
+              .BindBytes(BytesOf(keys->server_key));
+        });
   });
-  Wipe(*hash);
+  Wipe(*keys);
   return status;
 }
 

@@ -34,7 +34,7 @@ void MakeNewerStore(const fs::path& file) {
   ASSERT_NO_FATAL_FAILURE(testing::FillSample(file));
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 4", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 5", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 }
 
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"AnotherProgramsDatabase", MakeForeignDatabase, "it is not a security store",
                  OpenFault::NotAStore},
         BadStore{"NewerFormat", MakeNewerStore,
-                 "it is a security store of format 4, this program reads format 3",
+                 "it is a security store of format 5, this program reads format 4",
                  OpenFault::OtherFormat},
         BadStore{"DamagedPage",
                  [](const fs::path& f) {

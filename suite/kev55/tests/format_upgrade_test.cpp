@@ -139,7 +139,7 @@ class FormatUpgradeTest : public ::testing::Test {
 
   std::string RefusedUpgrade(const std::string& why) const {
     return "security store " + file_.string() +
-           ": it is a security store of format 1 and needs an upgrade to format 3, which cannot be "
+           ": it is a security store of format 1 and needs an upgrade to format 4, which cannot be "
            "written: " +
            why;
   }
@@ -168,7 +168,7 @@ TEST_F(FormatUpgradeTest, AStoreOfFormat1OpensUpgradedWithEverythingItHeld) {
     ASSERT_EQ(procedures.size(), 1u);
     EXPECT_EQ(procedures[0].converted, "Tobri_TreeApp");
   }
-  EXPECT_EQ(Format(file_), "3");
+  EXPECT_EQ(Format(file_), "4");
   EXPECT_TRUE(testing::OpenOrFail(file_)) << "an upgraded store opens as any other";
 }
 

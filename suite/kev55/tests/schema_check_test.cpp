@@ -58,7 +58,8 @@ std::string Reflowed(const std::string& script) {
 }
 
 const std::string kTables(schema::kCreateTables);
-const std::string kFormat1Tables(schema::kTablesOfFormat1);
+const std::string kFormat1Tables(schema::TablesOfFormat(1));
+const std::string kFormat3Tables(schema::TablesOfFormat(3));
 
 struct Layout {
   const char* name;
@@ -92,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"ATrigger",
                kTables + "CREATE TRIGGER kept AFTER INSERT ON users BEGIN SELECT 1; END;"},
         Layout{"ATableMissing", kFormat1Tables},
-        Layout{"Format1WithoutItsChecks", WithoutChecks(kFormat1Tables), 1}),
+        Layout{"Format1WithoutItsChecks", WithoutChecks(kFormat1Tables), 1},
+        Layout{"Format3NotStrict", Replaced(kFormat3Tables, ") STRICT;", ");"), 3},
+        Layout{"Format3WithTheLoginKeys", kTables, 3}),
     test_support::RowName);
 
 TEST(AlteredSchema, AStoreOfFormat1WithoutItsChecksIsLeftAtFormat1) {
@@ -117,12 +120,13 @@ TEST_P(OwnSchemaTest, Opens) {
   EXPECT_TRUE(testing::OpenOrFail(file_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemas, OwnSchemaTest,
-                         ::testing::Values(Layout{"AsTheProgramMakesIt", kTables},
-                                           Layout{"LaidOutOtherwise", Reflowed(kTables)},
-                                           Layout{"OfFormat1LaidOutOtherwise",
-                                                  Reflowed(kFormat1Tables), 1}),
-                         test_support::RowName);
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, OwnSchemaTest,
+    ::testing::Values(Layout{"AsTheProgramMakesIt", kTables},
+                      Layout{"LaidOutOtherwise", Reflowed(kTables)},
+                      Layout{"OfFormat1LaidOutOtherwise", Reflowed(kFormat1Tables), 1},
+                      Layout{"OfFormat3LaidOutOtherwise", Reflowed(kFormat3Tables), 3}),
+    test_support::RowName);
 
 }  // namespace
 }  // namespace kev55

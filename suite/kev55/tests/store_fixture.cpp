@@ -5,11 +5,16 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "suite/kev55/file/sqlite_handles.h"
+#include "suite/kev55/store/hash_conversion.h"
 
 namespace kev55::testing {
 
@@ -132,12 +137,40 @@ void SampleStore::Make(Engine engine) {
   store_->SetClock(ClockThatDoesNotWait());
 }
 
+namespace {
+
+// The pages of the schema's own table: page 1, and when it has grown past one page (an interior
+// page, type 5), the leaves it points to (byte offsets from the page header at 100: cell count at
+// 3, rightmost child at 8, the cells' offsets from 12, each cell starting with its child).
+std::vector<std::uint32_t> SchemaPages(const std::string& first_page) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(first_page[at]); };
+  const auto number = [&](std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | byte(at + i);
+    return value;
+  };
+  constexpr std::size_t kHeader = 100;
+  std::vector<std::uint32_t> pages{1};
+  if (byte(kHeader) != 0x05) return pages;
+  pages.push_back(number(kHeader + 8, 4));
+  for (std::uint32_t cell = 0; cell < number(kHeader + 3, 2); ++cell) {
+    pages.push_back(number(number(kHeader + 12 + 2 * cell, 2), 4));
+  }
+  return pages;
+}
+
+}  // namespace
+
 void DamageLastPage(const std::filesystem::path& file) {
   constexpr std::size_t kPage = 4096;
-  const std::uintmax_t pages = std::filesystem::file_size(file) / kPage;
-  ASSERT_GT(pages, 3u);
+  std::uintmax_t page = std::filesystem::file_size(file) / kPage;
+  ASSERT_GT(page, 3u);
   std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
-  io.seekp(static_cast<std::streamoff>((pages - 1) * kPage));
+  std::string first(kPage, '\0');
+  io.read(first.data(), static_cast<std::streamsize>(first.size()));
+  const std::vector<std::uint32_t> schema = SchemaPages(first);
+  while (std::find(schema.begin(), schema.end(), page) != schema.end()) --page;
+  io.seekp(static_cast<std::streamoff>((page - 1) * kPage));
   std::string garbage(kPage, '\0');
   for (std::size_t i = 0; i < kPage; ++i) garbage[i] = static_cast<char>(0xA5 ^ i);
   io.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
@@ -153,6 +186,10 @@ void SetStoredHash(const std::filesystem::path& file, std::string_view user,
                    std::string_view hash) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "PRAGMA foreign_keys = ON; BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+      SQLITE_OK)
+      << sqlite3_errmsg(db);
   sqlite3_stmt* update = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db, "UPDATE users SET password_hash = ?1 WHERE name = ?2", -1,
                                &update, nullptr),
@@ -162,6 +199,17 @@ void SetStoredHash(const std::filesystem::path& file, std::string_view user,
   EXPECT_EQ(sqlite3_step(update), SQLITE_DONE) << sqlite3_errmsg(db);
   EXPECT_EQ(sqlite3_changes(db), 1);
   sqlite3_finalize(update);
+  sqlite3_stmt* forget = nullptr;
+  EXPECT_EQ(
+      sqlite3_prepare_v2(db, "DELETE FROM login_keys WHERE user_name = ?1", -1, &forget, nullptr),
+      SQLITE_OK);
+  sqlite3_bind_text(forget, 1, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(forget), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(forget);
+  const EngineStatus converted =
+      ConvertPasswordHashes([db](std::string_view sql) { return PrepareOn(db, sql); });
+  EXPECT_TRUE(converted.Ok()) << converted.Error();
+  EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
 

@@ -93,13 +93,17 @@ class OtherProgram {
   std::unique_ptr<Handle> handle_;
 };
 
-// Overwrites the file's last page with garbage, as a failing disk would.
+// Overwrites the file's last page of data with garbage, as a failing disk would. The schema's own
+// pages, which a grown schema puts at the end of a new store, are left alone: a store whose schema
+// cannot be read is refused before any check of its pages.
 void DamageLastPage(const std::filesystem::path& file);
 
 // Every byte of the file, empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& file);
 
-// Puts the hash in the user's row as another program might, past every check of the store.
+// Puts the hash in the user's row as another program might, past every check of the store, in
+// place of the user's login keys, and converts it as the upgrade to format 4 does: a hash inside
+// the bounds becomes the user's keys, one out of bounds stays and leaves the user without keys.
 void SetStoredHash(const std::filesystem::path& file, std::string_view user, std::string_view hash);
 
 // Points XDG_CACHE_HOME, where the record of checked stores is kept, at `folder` while the object
