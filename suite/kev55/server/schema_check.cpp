@@ -107,10 +107,9 @@ OpenStatus CheckServerStore(ServerConnection& connection, std::int32_t* upgradab
   const auto format = static_cast<std::int32_t>(version);
   bool same = false;
   bool has_code = false;
-  if (const EngineStatus read =
-          SameColumns(connection,
-                      earlier ? server_schema::ColumnsOfFormat(format) : server_schema::Columns(),
-                      same);
+  if (const EngineStatus read = SameColumns(
+          connection, earlier ? server_schema::ColumnsOfFormat(format) : server_schema::Columns(),
+          same);
       !read.Ok()) {
     return OpeningRefusal(read);
   }
@@ -133,10 +132,10 @@ Status ReadEveryTable(ServerConnection& connection, std::vector<std::string>& fi
     if (std::find(std::begin(site_tables::kOwnerOnly), std::end(site_tables::kOwnerOnly), table) !=
         std::end(site_tables::kOwnerOnly)) {
       bool readable = false;
-      if (const EngineStatus asked = ReadAll(
-              connection,
-              "SELECT 1 WHERE has_table_privilege('" + std::string(table) + "', 'SELECT')",
-              [&](const StatementUse&) { readable = true; });
+      if (const EngineStatus asked =
+              ReadAll(connection,
+                      "SELECT 1 WHERE has_table_privilege('" + std::string(table) + "', 'SELECT')",
+                      [&](const StatementUse&) { readable = true; });
           !asked.Ok()) {
         return Status::Failed("could not check the store: " + asked.Error(), Fault::Failed);
       }

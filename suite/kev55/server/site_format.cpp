@@ -55,10 +55,10 @@ EngineResult<std::string> CryptoSchema(ServerConnection& connection) {
       !made.Ok()) {
     return made;
   }
-  std::optional<std::string> schema = FirstText(
-      connection,
-      "SELECT n.nspname FROM pg_extension AS e"
-      " JOIN pg_namespace AS n ON n.oid = e.extnamespace WHERE e.extname = 'pgcrypto'");
+  std::optional<std::string> schema =
+      FirstText(connection,
+                "SELECT n.nspname FROM pg_extension AS e"
+                " JOIN pg_namespace AS n ON n.oid = e.extnamespace WHERE e.extname = 'pgcrypto'");
   if (!schema) return EngineStatus::Failed("pgcrypto's schema cannot be read");
   return *schema;
 }
@@ -143,8 +143,7 @@ EngineStatus BringToThisFormat(ServerConnection& connection, std::int32_t format
   }
   for (const schema::FormatStep& step : schema::FormatSteps()) {
     if (step.format <= format) continue;
-    if (const EngineStatus made =
-            connection.Run(server_schema::ServerScript(step.tables).c_str());
+    if (const EngineStatus made = connection.Run(server_schema::ServerScript(step.tables).c_str());
         !made.Ok()) {
       return Doing("could not make the tables of format " + std::to_string(step.format), made);
     }
@@ -158,8 +157,7 @@ EngineStatus BringToThisFormat(ServerConnection& connection, std::int32_t format
       EngineStatus made = connection.Run(server_schema::ServerScript(own.tables).c_str());
       if (made.Ok()) made = connection.Run(own.objects(names).c_str());
       if (!made.Ok()) {
-        return Doing("could not make the server's objects of format " +
-                         std::to_string(step.format),
+        return Doing("could not make the server's objects of format " + std::to_string(step.format),
                      made);
       }
     }
