@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tobri/tests/list_rows.h"
 #include "tobri/tests/program_fixture.h"
 #include "tobri/tree/launcher.h"
+#include "tobri/tree/tree_options.h"
 
 namespace tobri::testing {
 namespace {
@@ -162,6 +164,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, LauncherTest, ::testing::ValuesIn(AllLaunches()),
                            return std::string(row.param.launch.name) +
                                   (row.param.hide_tree ? "_HidingTree" : "");
                          });
+
+// The groups' order of comparison is a list of its own beside the options: an option that launches
+// needs its group there, and a group there with nothing to launch is a leftover.
+TEST(Launcher, TheOrderOfComparisonHoldsEveryGroupThatLaunchesAndNoOther) {
+  const auto launches = [](std::string_view group) {
+    return std::any_of(std::begin(kTreeOptions), std::end(kTreeOptions),
+                       [group](const TreeOption& option) {
+                         return option.group == group && option.launch.Launches();
+                       });
+  };
+  for (const TreeOption& option : kTreeOptions) {
+    if (!option.launch.Launches()) continue;
+    EXPECT_NE(std::find(std::begin(kLaunchGroups), std::end(kLaunchGroups), option.group),
+              std::end(kLaunchGroups))
+        << option.text;
+  }
+  for (std::string_view group : kLaunchGroups) EXPECT_TRUE(launches(group)) << group;
+}
 
 TEST(Launcher, ACommandLineOverAHundredCharactersIsCutAtAHundred) {
   const std::string password(95, 'p');

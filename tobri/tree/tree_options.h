@@ -144,41 +144,4 @@ inline constexpr std::string_view kLaunchGroups[] = {
     "Auxilios",  "Cronogramas", "Capacitacion",   "Ayuda",
 };
 
-namespace option_table {
-
-constexpr bool IsLaunchGroup(std::string_view group) {
-  for (const std::string_view launch_group : kLaunchGroups) {
-    if (launch_group == group) return true;
-  }
-  return false;
-}
-
-constexpr bool HasLaunchingOption(std::string_view group) {
-  for (const TreeOption& option : kTreeOptions) {
-    if (option.group == group && option.launch.Launches()) return true;
-  }
-  return false;
-}
-
-constexpr bool EveryLaunchingOptionHasItsGroupCompared() {
-  for (const TreeOption& option : kTreeOptions) {
-    if (option.launch.Launches() && !IsLaunchGroup(option.group)) return false;
-  }
-  return true;
-}
-
-constexpr bool EveryComparedGroupLaunchesSomething() {
-  for (const std::string_view group : kLaunchGroups) {
-    if (!HasLaunchingOption(group)) return false;
-  }
-  return true;
-}
-
-}  // namespace option_table
-
-static_assert(option_table::EveryLaunchingOptionHasItsGroupCompared(),
-              "an option that launches needs its group's place in kLaunchGroups");
-static_assert(option_table::EveryComparedGroupLaunchesSomething(),
-              "every group of kLaunchGroups has an option that launches");
-
 }  // namespace tobri
