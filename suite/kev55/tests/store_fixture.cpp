@@ -81,6 +81,10 @@ std::string StorePlace::ConnectionString() const {
   return schema_ ? schema_->ConnectionString() : std::string();
 }
 
+std::string StorePlace::ConnectionStringAs(test_support::SiteRole role) const {
+  return schema_ ? schema_->ConnectionStringAs(role) : std::string();
+}
+
 struct OtherProgram::Handle {
   sqlite3* file = nullptr;
   PGconn* server = nullptr;

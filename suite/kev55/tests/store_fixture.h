@@ -66,6 +66,8 @@ class StorePlace {
   std::string ConnectionString() const;
   // The test's schema on the server; empty for a file.
   std::string SchemaName() const { return schema_ ? schema_->Name() : std::string(); }
+  // The same as one of the site's roles that log in (test_support::SiteRole).
+  std::string ConnectionStringAs(test_support::SiteRole role) const;
 
  private:
   Engine engine_;
