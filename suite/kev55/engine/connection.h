@@ -32,6 +32,10 @@ class Connection {
   virtual std::string_view BeginWrite() const = 0;
   virtual std::string_view BeginRead() const = 0;
 
+  // True when the session may read none of the store's tables and reaches it only through the
+  // store's own functions: a workstation of a site's store on a server (docs/site-store.md).
+  virtual bool CallsStoreFunctions() const { return false; }
+
   // True when each statement run is a round trip to another process, which costs far more than
   // the statement's own work: a group of lookups then reads what it may need in a few statements.
   virtual bool RoundTripsAreDear() const { return false; }

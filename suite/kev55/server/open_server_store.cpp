@@ -55,10 +55,14 @@ OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
   if (!reached.Ok()) return RefusedStore(place, reached.Outcome());
   auto connection =
       std::make_unique<ServerConnection>(std::move(reached).Value(), connection_string, false);
-  std::int32_t format = 0;
-  if (const OpenStatus checked = CheckServerStore(*connection, &format); !checked.Ok()) {
-    return RefusedStore(place, checked);
+  if (const EngineStatus learnt = connection->LearnItsTier(); !learnt.Ok()) {
+    return RefusedStore(place, OpeningRefusal(learnt));
   }
+  std::int32_t format = schema::kVersion;
+  const OpenStatus checked = connection->CallsStoreFunctions()
+                                 ? CheckSiteMark(*connection)
+                                 : CheckServerStore(*connection, &format);
+  if (!checked.Ok()) return RefusedStore(place, checked);
   if (format != schema::kVersion) {
     if (const OpenStatus upgraded = Upgrade(*connection, format); !upgraded.Ok()) {
       return RefusedStore(place, upgraded);

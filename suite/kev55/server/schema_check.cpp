@@ -124,6 +124,31 @@ OpenStatus CheckServerStore(ServerConnection& connection, std::int32_t* upgradab
   return OpenStatus::Done();
 }
 
+OpenStatus CheckSiteMark(ServerConnection& connection) {
+  long long application_id = 0;
+  long long version = 0;
+  int rows = 0;
+  if (const EngineStatus read =
+          ReadAll(connection, "SELECT application_id, version FROM store_mark()",
+                  [&](const StatementUse& use) {
+                    ++rows;
+                    application_id = use.Number(0);
+                    version = use.Number(1);
+                  });
+      !read.Ok()) {
+    return OpeningRefusal(read);
+  }
+  if (rows != 1 || application_id != schema::kApplicationId) {
+    return OpenStatus::Failed("it is not a security store", OpenFault::NotAStore);
+  }
+  if (version != schema::kVersion) {
+    return OpenStatus::Failed("it is a security store of format " + std::to_string(version) +
+                                  ", this program reads format " + std::to_string(schema::kVersion),
+                              OpenFault::OtherFormat);
+  }
+  return OpenStatus::Done();
+}
+
 // The tables that only the owner reads are checked by a session that may read them; an
 // administrator's role may not, which is how the store is meant to be.
 Status ReadEveryTable(ServerConnection& connection, std::vector<std::string>& findings) {

@@ -301,9 +301,12 @@ Prepared ServerConnection::Prepare(std::string_view sql) {
 }
 
 EngineStatus ServerConnection::LearnWhetherReadOnly() {
-  Prepared statement = Prepare(
-      "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'"
-      " OR NOT has_table_privilege('users', 'UPDATE')");
+  // A workstation writes through the store's functions alone, whatever its rights on the tables.
+  Prepared statement =
+      Prepare(calls_functions_
+                  ? "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'"
+                  : "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'"
+                    " OR NOT has_table_privilege('users', 'UPDATE')");
   if (!statement.Ok()) return statement.Outcome();
   StatementUse use(statement.Value().get());
   const StepResult result = use.Step();
@@ -312,6 +315,23 @@ EngineStatus ServerConnection::LearnWhetherReadOnly() {
     return EngineStatus::Failed("the server did not say whether the store may be written");
   }
   read_only_ = use.Text(0) == "t";
+  return EngineStatus::Done();
+}
+
+EngineStatus ServerConnection::LearnItsTier() {
+  Prepared statement = Prepare(
+      "SELECT to_regclass(format('%I.users', current_schema())) IS NOT NULL"
+      " AND NOT has_table_privilege(format('%I.users', current_schema()), 'SELECT')"
+      " AND to_regprocedure(format('%I.store_mark()', current_schema())) IS NOT NULL"
+      " AND has_function_privilege(format('%I.store_mark()', current_schema()), 'EXECUTE')");
+  if (!statement.Ok()) return statement.Outcome();
+  StatementUse use(statement.Value().get());
+  const StepResult result = use.Step();
+  if (result == StepResult::Failed) return use.Failure();
+  if (result != StepResult::Row) {
+    return EngineStatus::Failed("the server did not say what the session may do");
+  }
+  calls_functions_ = use.Text(0) == "t";
   return EngineStatus::Done();
 }
 

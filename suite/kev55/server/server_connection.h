@@ -41,6 +41,7 @@ class ServerConnection final : public Connection {
 
   Prepared Prepare(std::string_view sql) override;
   bool IsReadOnly() const override { return read_only_; }
+  bool CallsStoreFunctions() const override { return calls_functions_; }
   long long ChangedRows() const override { return changed_rows_; }
   std::string_view BeginWrite() const override { return "BEGIN"; }
   // The state it sees is fixed by its first read.
@@ -57,6 +58,9 @@ class ServerConnection final : public Connection {
   // Asks the server whether this connection may write the store: not on a standby, not in a
   // read-only session, not without the right to change users. Why not, when it cannot tell.
   EngineStatus LearnWhetherReadOnly();
+  // Asks the server whether this session may read the store's tables or only call its functions
+  // (a member of the workstations' role): Done once it knows.
+  EngineStatus LearnItsTier();
 
   // Runs SQL without parameters, for the opening's own settings and scripts; its rows are not read.
   EngineStatus Run(const char* sql);
@@ -71,6 +75,7 @@ class ServerConnection final : public Connection {
   ServerHandle handle_;
   std::string connection_string_;
   bool read_only_;
+  bool calls_functions_ = false;
   int statements_made_ = 0;
   long long changed_rows_ = 0;
 };

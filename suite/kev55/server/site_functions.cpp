@@ -246,6 +246,13 @@ BEGIN
 END
 $f$;
 
+-- The mark of the store's format, for a session that may read no table of it: how a workstation
+-- tells a security store of this program, and its format, before it logs in.
+CREATE FUNCTION @s@.store_mark() RETURNS TABLE (application_id bigint, version bigint)
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT m.application_id, m.version FROM @s@.store_format AS m
+$f$;
+
 -- The ticket's session when its user may use the security definition (a grant of KEV045 in the
 -- ticket's application), else 'not allowed'.
 CREATE FUNCTION @s@.definition_holder(p_ticket bytea) RETURNS @s@.tickets
@@ -547,6 +554,7 @@ INSERT INTO @s@.store_secret (secret) VALUES (@c@.gen_random_bytes(32));
 )sql";
 
 constexpr Function kFunctions[] = {
+    {"store_mark", "", Role::Menu},
     {"begin_login", "text, text, text, text, text", Role::Menu},
     {"finish_login", "bytea, bytea, bytea", Role::Menu},
     {"grant_of", "bytea, text, text", Role::Menu},

@@ -3,6 +3,7 @@
 #include "suite/kev55/store/names.h"
 #include "suite/kev55/store/rows.h"
 #include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/site_requests.h"
 #include "suite/kev55/store/transaction.h"
 
 // What the security library's windows read and write. They run on window threads with small
@@ -21,6 +22,13 @@ StepResult ReadProcedureRows(PreparedStatement* statement, std::string_view appl
   return ReadRows(use, out, read);
 }
 
+// A request of a site's workstation as the store's writes and listings answer: the server's
+// refusal, with what was being done, as a Fault a person acts on.
+Status SiteStatus(std::string_view doing, const EngineStatus& status) {
+  if (status.Ok()) return Status::Done();
+  return Status::Failed(std::string(doing) + ": " + status.Error(), FaultOf(status.GetKind()));
+}
+
 }  // namespace
 
 Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
@@ -31,6 +39,10 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
   if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
   if (converted.empty()) return Status::Failed("a converted procedure name may not be empty");
   if (program.empty()) return Status::Failed("a program code may not be empty");
+  if (site_) {
+    std::lock_guard lock(mutex_);
+    return SiteStatus("could not register the procedure", site_->RegisterProcedure(entry));
+  }
   // Most calls find the procedure registered: they only read, so a read-only store or another
   // program's write transaction does not hold them up.
   {
@@ -62,6 +74,7 @@ Status SecurityStore::RegisterProcedure(const ProcedureEntry& entry) {
 
 Status SecurityStore::Groups(std::vector<std::string>& out) const {
   std::lock_guard lock(mutex_);
+  if (site_) return SiteStatus("could not read the store", site_->Groups(out));
   StatementUse use(statements_->groups.get());
   if (ReadRows(use, out, [](const StatementUse& row) { return row.Text(0); }) != StepResult::Done) {
     return Fail("could not read the store", use.Failure());
@@ -72,6 +85,8 @@ Status SecurityStore::Groups(std::vector<std::string>& out) const {
 Status SecurityStore::GrantsOf(std::string_view application, std::string_view procedure,
                                std::vector<GrantEntry>& out) const {
   std::lock_guard lock(mutex_);
+  if (site_)
+    return SiteStatus("could not read the store", site_->GrantsOf(application, procedure, out));
   if (const StepResult result =
           ReadProcedureRows(statements_->grants_of.get(), application, procedure, out, GrantOf);
       result != StepResult::Done) {
@@ -83,6 +98,10 @@ Status SecurityStore::GrantsOf(std::string_view application, std::string_view pr
 Status SecurityStore::ControlRulesOf(std::string_view application, std::string_view procedure,
                                      std::vector<ControlRuleEntry>& out) const {
   std::lock_guard lock(mutex_);
+  if (site_) {
+    return SiteStatus("could not read the store",
+                      site_->ControlRulesOf(application, procedure, out));
+  }
   if (ReadProcedureRows(statements_->control_rules_of.get(), application, procedure, out,
                         ControlRuleOf) != StepResult::Done) {
     return Fail("could not read the store", statements_->control_rules_of->Failure());
@@ -101,6 +120,11 @@ Status SecurityStore::SaveDefinition(std::string_view application, std::string_v
   const std::string flag_text = PlainName(flag);
   if (procedure_name.empty()) return Status::Failed("a procedure name may not be empty");
   if (flag_text.size() != 1) return Status::Failed("a rules flag is one character");
+  if (site_) {
+    std::lock_guard lock(mutex_);
+    return SiteStatus("could not save the definition",
+                      site_->SaveDefinition(application, procedure_name, flag_text, rules));
+  }
   return InTransaction([&] {
     const StepResult known = StatementUse(statements_->application_exists.get()).Bind(code).Step();
     if (known == StepResult::Done) return Status::Failed("no such application");

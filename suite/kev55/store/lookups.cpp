@@ -6,6 +6,7 @@
 #include "suite/kev55/store/password_hash.h"
 #include "suite/kev55/store/rows.h"
 #include "suite/kev55/store/security_store.h"
+#include "suite/kev55/store/site_requests.h"
 #include "suite/kev55/store/statements.h"
 #include "suite/kev55/store/stored_hash.h"
 #include "suite/kev55/store/transaction.h"
@@ -80,6 +81,7 @@ void SecurityStore::Note(std::string_view note) const {
 LoginAnswer SecurityStore::CheckLogin(std::string_view user, std::string_view password,
                                       std::string_view company, std::string_view group,
                                       std::string_view application) {
+  if (site_) return CheckLoginOnSite(user, password, company, group, application);
   const std::string user_key = PlainName(user);
   const std::string company_key = PlainName(company);
   const std::string application_key = FoldedName(application);
@@ -182,7 +184,8 @@ std::optional<Rights> SecurityStore::Grant(std::string_view user, std::string_vi
   GrantFound found;
   {
     std::lock_guard lock(mutex_);
-    found = LookUpGrant(statements_->grant.get(), user, application, procedure);
+    found = site_ ? site_->Grant(application, procedure)
+                  : LookUpGrant(statements_->grant.get(), user, application, procedure);
   }
   if (found.unsound) Note(kUnsoundRightsNote);
   return found.rights;
@@ -191,12 +194,16 @@ std::optional<Rights> SecurityStore::Grant(std::string_view user, std::string_vi
 std::string SecurityStore::RulesFlag(std::string_view application,
                                      std::string_view procedure) const {
   std::lock_guard lock(mutex_);
+  if (site_) return site_->RulesFlag(application, procedure);
   return LookUpRulesFlag(statements_->rules_flag.get(), application, procedure);
 }
 
 std::string SecurityStore::ControlRule(std::string_view application, std::string_view procedure,
                                        std::string_view control, std::string_view group) const {
   std::lock_guard lock(mutex_);
+  // On a site the server answers for the group of the ticket's user, which the login found to be
+  // the group given.
+  if (site_) return site_->ControlRule(application, procedure, control);
   return LookUpControlRule(statements_->control_rule.get(), application, procedure, control, group);
 }
 

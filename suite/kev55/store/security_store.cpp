@@ -5,6 +5,7 @@
 
 #include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/readers.h"
+#include "suite/kev55/store/site_requests.h"
 #include "suite/kev55/store/statements.h"
 
 namespace kev55 {
@@ -29,8 +30,18 @@ OpenedStore SecurityStore::Opened(std::unique_ptr<Connection> db, std::string_vi
   if (const EngineStatus prepared = store->PrepareAll(); !prepared.Ok()) {
     return RefusedStore(place, OpeningRefusal(prepared));
   }
-  store->readers_ = Readers::Open(*store->db_);
-  if (!store->readers_->missing.empty()) store->opening_notes_.push_back(store->readers_->missing);
+  if (store->db_->CallsStoreFunctions()) {
+    // Each of a workstation's lookups is one call of the store's functions; its openings read
+    // lookup by lookup, without readers of their own.
+    EngineResult<std::unique_ptr<SiteRequests>> site = SiteRequests::Prepare(*store->db_);
+    if (!site.Ok()) return RefusedStore(place, OpeningRefusal(site.Outcome()));
+    store->site_ = std::move(site).Value();
+  } else {
+    store->readers_ = Readers::Open(*store->db_);
+    if (!store->readers_->missing.empty()) {
+      store->opening_notes_.push_back(store->readers_->missing);
+    }
+  }
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) store->host_ = host;
   return store;

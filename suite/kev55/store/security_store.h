@@ -20,6 +20,7 @@ namespace kev55 {
 
 class Connection;
 class SecurityStore;
+class SiteRequests;
 class StatementUse;
 class StoreSnapshot;
 enum class StepResult;
@@ -249,6 +250,12 @@ class SecurityStore {
   // engine's refusal `why`.
   static Status ReadFailed(StepResult result, const EngineStatus& why);
   void Note(std::string_view note) const;
+  // A workstation's login and lookups on a site's server: through the store's functions, with the
+  // login's ticket (store/site_requests.h).
+  LoginAnswer CheckLoginOnSite(std::string_view user, std::string_view password,
+                               std::string_view company, std::string_view group,
+                               std::string_view application);
+  void RenewKeysOnSite(std::string_view password);
   void RenewKeys(const std::string& user, const std::string& old_stored_key,
                  std::string_view password);
   // Under the store's lock, inside a write transaction: appends the entry as it is.
@@ -267,6 +274,8 @@ class SecurityStore {
   bool checked_whole_ = false;
   std::unique_ptr<Statements> statements_;
   std::unique_ptr<Readers> readers_;
+  // Only for a session that reaches the store through its functions alone.
+  std::unique_ptr<SiteRequests> site_;
   // What the opening noticed, kept for the notes until they are set.
   std::vector<std::string> opening_notes_;
   StoreNotes notes_;
