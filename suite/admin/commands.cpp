@@ -5,6 +5,7 @@
 
 #include "suite/admin/check_command.h"
 #include "suite/admin/copy_command.h"
+#include "suite/admin/grants_command.h"
 #include "suite/admin/list_command.h"
 #include "suite/admin/trail_commands.h"
 #include "suite/admin/write_commands.h"
@@ -19,9 +20,12 @@ const std::vector<Command>& Commands() {
        "create <store>",
        "make a new, empty security store",
        "The file is readable and writable by its owner only. An existing file is never "
-       "overwritten. On a server, the store's tables are made in one transaction in the current "
-       "schema of the session, which must hold no table: an existing store or any other table is "
-       "never touched.",
+       "overwritten. On a server, the store's tables, its functions and its trail's trigger are "
+       "made in one transaction in the current schema of the session, which must hold no table: "
+       "an existing store or any other table is never touched. pgcrypto is made where it is "
+       "missing, PUBLIC gets no right on the store, tobri_menu and tobri_admin get theirs where "
+       "they exist, and the schema and every object go to tobri_owner when it exists and the "
+       "session may hand them over; otherwise a DBA runs what grants prints.",
        {},
        CreateStore},
       {"add-company",
@@ -50,8 +54,9 @@ const std::vector<Command>& Commands() {
        "add a user of a group, asking for the password",
        "The password is asked twice on the terminal, without echo; when standard input is not a "
        "terminal it is the first line read from it. It is never taken from the command line, and "
-       "only its Argon2id hash is stored. --timer is the user's timer period in hundredths of a "
-       "second (default 0, off); --wallpaper 0 turns the wallpaper off (default 1).",
+       "only the login keys its Argon2id hash gives are stored. --timer is the user's timer period "
+       "in hundredths of a second (default 0, off); --wallpaper 0 turns the wallpaper off "
+       "(default 1).",
        "the password is never taken from the command line; it is read from the terminal or "
        "standard input",
        AddUser},
@@ -127,6 +132,24 @@ const std::vector<Command>& Commands() {
        "shown. Ends with exit code 0 when no user is listed and 1 when any is.",
        {},
        CheckStore},
+      {"grants",
+       {},
+       {"server"},
+       "grants --server '<connection string>'",
+       "print the SQL that gives a server's roles their rights",
+       "Prints the SQL statements that a DBA runs by hand, once, for the roles of the store in "
+       "the current schema of the session that the libpq connection string opens, whether the "
+       "store is made yet or not: CREATE ROLE ... NOLOGIN for tobri_owner (the store's owner), "
+       "tobri_menu (the workstations' role: only EXECUTE on the store's functions, no right on "
+       "any table) and tobri_admin (the administrators' role: every table but the trail, which "
+       "it only reads and appends to, and the tables only the functions use; prune-audit through "
+       "its function); then PUBLIC's rights taken away, the two roles' rights given, and the "
+       "schema, its tables and functions handed to tobri_owner. Each part follows a comment "
+       "line, so that the output can be read and run with psql. The workstations' and the "
+       "administrators' own login roles are made members of tobri_menu and tobri_admin. Nothing "
+       "is written. As with every server, the connection string may not hold a password.",
+       {},
+       PrintGrants},
       {"copy",
        {"from", "to"},
        {},

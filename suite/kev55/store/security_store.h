@@ -95,6 +95,15 @@ class SecurityStore {
   // transaction, and opens it.
   static OpenedStore CreateOnServer(const std::string& connection_string);
 
+  // The statements a DBA runs by hand for the roles of a site's store (server/site_roles.h, docs/
+  // site-store.md) in the current schema of the session that the connection string opens, whether
+  // it holds a store yet or not: the three roles made, PUBLIC's rights on the store taken away, the
+  // workstations' and the administrators' rights given, and the schema and its objects handed to
+  // tobri_owner, each part after a comment line. The schema's name is the server's, in the
+  // program's Windows-1252.
+  static Status RoleStatementsOnServer(const std::string& connection_string,
+                                       std::string& statements);
+
   // Takes the tables of a store that holds no entries out of the server's schema again, in one
   // transaction, so that the schema is as it was before CreateOnServer: how a copy that failed
   // leaves nothing behind. A store that holds any entry, or a schema that holds no store of this
