@@ -49,23 +49,40 @@ EngineStatus SameColumns(ServerConnection& connection,
   return read;
 }
 
-// Triggers and rules run code of their own whenever a table is read or written. From format 4 on,
-// the trail's own trigger is the program's (server/site_functions.h), as long as it stands as
-// the program made it: on the trail, calling the store's keep_audit, and enabled always.
-EngineStatus HasCodeOfItsOwn(ServerConnection& connection, std::int32_t format, bool& has_code) {
-  has_code = false;
-  const std::string trails_own =
-      format >= site_tables::kSinceFormat
-          ? " AND NOT (t.tgname = 'audit_kept' AND c.relname = 'audit' AND t.tgenabled = 'A'"
-            " AND t.tgfoid = (SELECT p.oid FROM pg_proc AS p WHERE p.proname = 'keep_audit'"
-            " AND p.pronamespace = current_schema()::regnamespace AND p.pronargs = 0))"
-          : "";
-  return ReadAll(connection,
-                 "SELECT 1 FROM pg_trigger AS t JOIN pg_class AS c ON c.oid = t.tgrelid"
-                 " WHERE c.relnamespace = current_schema()::regnamespace AND NOT t.tgisinternal" +
-                     trails_own +
-                     " UNION ALL SELECT 1 FROM pg_rules WHERE schemaname = current_schema()",
-                 [&](const StatementUse&) { has_code = true; });
+// Triggers and rules run code of their own whenever a table is read or written: the tables have
+// foreign code when they have any but the program's. From format 4 on, the trail's own trigger is
+// the program's (server/site_functions.h) and must be there as the program made it: on the trail,
+// calling the store's keep_audit, and enabled always; a trail without it is foreign too.
+EngineStatus HasForeignCode(ServerConnection& connection, std::int32_t format, bool& foreign_code) {
+  foreign_code = false;
+  constexpr char kTrailsOwn[] =
+      "t.tgname = 'audit_kept' AND c.relname = 'audit' AND t.tgenabled = 'A'"
+      " AND t.tgfoid = (SELECT p.oid FROM pg_proc AS p WHERE p.proname = 'keep_audit'"
+      " AND p.pronamespace = current_schema()::regnamespace AND p.pronargs = 0)";
+  const bool kept = format >= site_tables::kSinceFormat;
+  const std::string others =
+      "SELECT 1 FROM pg_trigger AS t JOIN pg_class AS c ON c.oid = t.tgrelid"
+      " WHERE c.relnamespace = current_schema()::regnamespace AND NOT t.tgisinternal" +
+      (kept ? std::string(" AND NOT (") + kTrailsOwn + ")" : std::string()) +
+      " UNION ALL SELECT 1 FROM pg_rules WHERE schemaname = current_schema()";
+  if (EngineStatus read =
+          ReadAll(connection, others, [&](const StatementUse&) { foreign_code = true; });
+      !read.Ok()) {
+    return read;
+  }
+  if (!kept || foreign_code) return EngineStatus::Done();
+  bool trail_kept = false;
+  if (EngineStatus read = ReadAll(
+          connection,
+          std::string("SELECT 1 FROM pg_trigger AS t JOIN pg_class AS c ON c.oid = t.tgrelid"
+                      " WHERE c.relnamespace = current_schema()::regnamespace AND ") +
+              kTrailsOwn,
+          [&](const StatementUse&) { trail_kept = true; });
+      !read.Ok()) {
+    return read;
+  }
+  foreign_code = !trail_kept;
+  return EngineStatus::Done();
 }
 
 }  // namespace
@@ -106,17 +123,17 @@ OpenStatus CheckServerStore(ServerConnection& connection, std::int32_t* upgradab
   }
   const auto format = static_cast<std::int32_t>(version);
   bool same = false;
-  bool has_code = false;
+  bool foreign_code = false;
   if (const EngineStatus read = SameColumns(
           connection, earlier ? server_schema::ColumnsOfFormat(format) : server_schema::Columns(),
           same);
       !read.Ok()) {
     return OpeningRefusal(read);
   }
-  if (const EngineStatus read = HasCodeOfItsOwn(connection, format, has_code); !read.Ok()) {
+  if (const EngineStatus read = HasForeignCode(connection, format, foreign_code); !read.Ok()) {
     return OpeningRefusal(read);
   }
-  if (!same || has_code) {
+  if (!same || foreign_code) {
     return OpenStatus::Failed("its tables are not those of a security store",
                               OpenFault::AlteredTables);
   }

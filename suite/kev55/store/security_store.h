@@ -32,8 +32,8 @@ using OpenedStore = rt::Result<std::unique_ptr<SecurityStore>, OpenFault>;
 OpenedStore RefusedStore(std::string_view place, OpenFault fault, std::string_view why);
 OpenedStore RefusedStore(std::string_view place, const OpenStatus& refusal);
 
-// A user whose password hash needs an administrator's eye: one the store refuses (out of its
-// bounds), or one below today's parameters, which the next valid login makes again.
+// A user whose login keys need an administrator's eye: keys the store refuses (out of its bounds,
+// or none), or keys below today's parameters, which the next valid login makes again.
 struct HashFinding {
   std::string user;
   std::string reason;
@@ -62,7 +62,7 @@ using StoreNotes = std::function<void(std::string_view note)>;
 // lock held too long, a damaged page) answers as if nothing were granted.
 //
 // Every value that a lookup reads must be what the program writes: rights and wallpaper an
-// INTEGER from 0 to 255, a timer an INTEGER of 0 or more, a password hash inside the bounds of
+// INTEGER from 0 to 255, a timer an INTEGER of 0 or more, login keys inside the bounds of
 // store/stored_hash.h. Anything else answers as if nothing were granted, with a note.
 //
 // Texts passed in are the program's Windows-1252 bytes. Application codes and procedure names are
@@ -70,11 +70,11 @@ using StoreNotes = std::function<void(std::string_view note)>;
 // without trailing blanks; control names exactly as passed.
 class SecurityStore {
  public:
-  // Opens an existing store for reading and writing; a store of format 1 is upgraded first, in one
-  // transaction, and refused when the upgrade cannot be written. A missing, locked, damaged or
-  // foreign file, or one whose schema is not the program's own (file/schema_check.h), is refused
-  // with the reason. A store that cannot be written opens for reading: its lookups answer and its
-  // writes fail with Fault::ReadOnly.
+  // Opens an existing store for reading and writing; a store of an earlier format is upgraded
+  // first, in one transaction, and refused when the upgrade cannot be written. A missing, locked,
+  // damaged or foreign file, or one whose schema is not the program's own (file/schema_check.h), is
+  // refused with the reason. A store that cannot be written opens for reading: its lookups answer
+  // and its writes fail with Fault::ReadOnly.
   //
   // Every page of the file is checked on its first opening and whenever its files changed since it
   // was last found sound; otherwise the record of checked stores (file/checked_stores.h) stands for
@@ -87,12 +87,14 @@ class SecurityStore {
   // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
   // libpq connection string names (server/schema.h). The string may not hold a password
   // (server/server_connection.h). A server that cannot be reached, refuses the user, or holds no
-  // store, another program's tables or another format is refused with the reason; a session that
-  // may not write the store opens for reading, as a read-only file does. The server checks its own
-  // pages.
+  // store, another program's tables or another format is refused with the reason; a store of format
+  // 3 is upgraded first, in one transaction (server/site_format.h), and refused when the session
+  // may not make its objects; a session that may not write the store opens for reading, as a
+  // read-only file does. The server checks its own pages.
   static OpenedStore OpenOnServer(const std::string& connection_string);
-  // Makes the store's tables in the session's current schema, which must hold no table, in one
-  // transaction, and opens it.
+  // Makes the store in the session's current schema, which must hold no table, in one transaction:
+  // its tables, the server's own tables and functions, and the roles' rights
+  // (server/site_format.h, docs/site-store.md); then opens it.
   static OpenedStore CreateOnServer(const std::string& connection_string);
 
   // The statements a DBA runs by hand for the roles of a site's store (server/site_roles.h, docs/
@@ -104,10 +106,10 @@ class SecurityStore {
   static Status RoleStatementsOnServer(const std::string& connection_string,
                                        std::string& statements);
 
-  // Takes the tables of a store that holds no entries out of the server's schema again, in one
-  // transaction, so that the schema is as it was before CreateOnServer: how a copy that failed
-  // leaves nothing behind. A store that holds any entry, or a schema that holds no store of this
-  // program, is refused and left as it is.
+  // Takes the tables and functions of a store that holds no entries out of the server's schema
+  // again, in one transaction, so that the schema is as it was before CreateOnServer (but for a
+  // pgcrypto that CreateOnServer made): how a copy that failed leaves nothing behind. A store that
+  // holds any entry, or a schema that holds no store of this program, is refused and left as it is.
   static Status RemoveEmptyStoreOnServer(const std::string& connection_string);
 
   ~SecurityStore();
@@ -137,10 +139,11 @@ class SecurityStore {
   void SetAccount(std::string account);
 
   // The login's values when the password matches the user's, the user may log in to the company
-  // and the group is the user's own; nullopt otherwise, without telling which one failed. A hash
-  // out of bounds is never used: the password is checked against the decoy hash instead, so that
-  // the refusal takes the time of any other. A valid login whose hash is below today's parameters
-  // stores a new hash of the password at today's, in a transaction of its own, when the store can
+  // and the group is the user's own; nullopt otherwise, without telling which one failed. The
+  // password is checked against the user's login keys (store/key_check.h); keys out of bounds, or
+  // none, are never used: the password is checked against the decoy keys instead, so that the
+  // refusal takes the time of any other. A valid login whose keys are below today's parameters
+  // stores new keys of the password at today's, in a transaction of its own, when the store can
   // be written; when it cannot, the login stays valid and a note says why.
   //
   // Before the check, a user name with as many refused logins within the throttle's window as
@@ -228,11 +231,12 @@ class SecurityStore {
   Status ListRulesFlags(std::vector<RulesFlagEntry>& out) const;
   Status ListControlRules(std::vector<ControlRuleEntry>& out) const;
   Status ListProcedures(std::vector<ProcedureEntry>& out) const;
-  // The users whose hashes are out of bounds or below today's parameters, sorted by user.
+  // The users whose login keys are out of bounds or below today's parameters, or who have none (the
+  // reason of a hash the upgrade to format 4 left, when there is one), sorted by user.
   Status ListHashFindings(std::vector<HashFinding>& out) const;
 
   // Copies everything the store holds into `destination`, a new store that holds nothing (made by
-  // Create or CreateOnServer), on either engine: every company, user (its password hash as it is,
+  // Create or CreateOnServer), on either engine: every company, user (its login keys as they are,
   // never leaving the stores' code), allowed company, application, grant, rules flag, control rule
   // and catalogued procedure, read in one read transaction of this store and written in one write
   // transaction of the destination. Done whole or not at all: on a failure the destination holds

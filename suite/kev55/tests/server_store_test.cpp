@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "CREATE TRIGGER keep BEFORE UPDATE ON users FOR EACH ROW"
                          " EXECUTE FUNCTION keep()",
                          OpenFault::AlteredTables, "its tables are not those of a security store"},
+        UnopenableSchema{"TrailsTriggerDropped", true, "DROP TRIGGER audit_kept ON audit",
+                         OpenFault::AlteredTables, "its tables are not those of a security store"},
+        UnopenableSchema{"TrailsTriggerDisabled", true,
+                         "ALTER TABLE audit DISABLE TRIGGER audit_kept", OpenFault::AlteredTables,
+                         "its tables are not those of a security store"},
         UnopenableSchema{"Rule", true,
                          "CREATE RULE quiet AS ON DELETE TO grants DO INSTEAD NOTHING",
                          OpenFault::AlteredTables, "its tables are not those of a security store"}),
