@@ -8,9 +8,9 @@ namespace kev55 {
 Status SecurityStore::RoleStatementsOnServer(const std::string& connection_string,
                                              std::string& statements) {
   statements.clear();
-  ServerReached reached = ReachServer(connection_string);
-  if (!reached.handle) return Status::Failed(reached.why, Fault::Failed);
-  ServerConnection connection(std::move(reached.handle), connection_string, true);
+  auto reached = ReachServer(connection_string);
+  if (!reached.Ok()) return Status::Failed(reached.Error(), Fault::Failed);
+  ServerConnection connection(std::move(reached).Value(), connection_string, true);
   std::string why;
   const SiteObjects objects = ReadSiteObjects(connection, why);
   if (!why.empty()) return Status::Failed("could not read the session's schema: " + why);
