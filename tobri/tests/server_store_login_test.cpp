@@ -2,9 +2,15 @@
 // login, the windows' lookups and the definitions an administrator saves are the server's.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "platform/testing/test_server.h"
 #include "suite/kev55/store/security_store.h"
+#include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
+#include "tobri/tests/list_rows.h"
 #include "tobri/tests/program_fixture.h"
 
 namespace tobri::testing {
@@ -82,6 +88,65 @@ TEST_F(ServerStoreLoginTest, ADefinitionSavedOnTheServerReachesTheNextLogin) {
   ProgramFixture another_workstation;
   Name(another_workstation);
   EXPECT_FALSE(DefinidosPorUsuarioDisabled(another_workstation));
+}
+
+// What a user meets after the login: the tree's rows, the state of its ruled button and of the
+// frame's ruled menu entry, and the trail's login entry.
+struct Seen {
+  std::vector<std::string> rows;
+  bool user_defined_hidden = false;
+  bool user_defined_disabled = false;
+  bool print_setup_disabled = false;  // or hidden
+
+  friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+  *out << seen.rows.size() << " rows, button " << seen.user_defined_hidden << "/"
+       << seen.user_defined_disabled << ", print setup " << seen.print_setup_disabled;
+}
+
+Seen SeenBy(ProgramFixture& fixture, const std::vector<std::string>& login) {
+  Seen seen;
+  auto& program = fixture.Start(login);
+  const auto tree = program.Snapshot(fixture.Window("Tobri:TreeApp"));
+  const auto frame = program.Snapshot(fixture.Window("Tobri:Frame"));
+  seen.rows = RowTexts(*tree->Control(kTreeList));
+  const auto* button = tree->Control(kUserDefinedButton);
+  seen.user_defined_hidden = button == nullptr || button->hidden;
+  seen.user_defined_disabled = button != nullptr && button->disabled;
+  seen.print_setup_disabled = !frame->MenuEntryUsable(kPrintSetup);
+  EXPECT_EQ(fixture.Finish(), 0);
+  return seen;
+}
+
+// A site's workstations log in as members of the workstations' role, which reaches the store only
+// through its functions: each demo user meets there what the same store on a file shows.
+TEST_F(ServerStoreLoginTest, EachDemoUserMeetsOnTheWorkstationsRoleWhatAFileShows) {
+  for (const std::vector<std::string>* login : {&kAdmin, &kClerk, &kGuest}) {
+    ProgramFixture on_file;
+    on_file.MakeStore();
+    const Seen from_file = SeenBy(on_file, *login);
+    ProgramFixture workstation;
+    workstation.WriteIni("[KEV55]\nServer=" +
+                         schema_->ConnectionStringAs(test_support::SiteRole::Workstation) + "\n");
+    const Seen from_site = SeenBy(workstation, *login);
+    EXPECT_EQ(from_site, from_file) << (*login)[0];
+    EXPECT_FALSE(from_site.rows.empty()) << (*login)[0];
+    EXPECT_EQ(Matching(workstation.TraceWords(), "login accepted").size(), 1u) << (*login)[0];
+  }
+  // The server wrote each login itself, with the session it came in.
+  kev55::OpenedStore opened = kev55::SecurityStore::OpenOnServer(schema_->ConnectionString());
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  std::vector<kev55::AuditEntry> trail;
+  ASSERT_TRUE(opened.Value()->ListAudit("", "", trail).Ok());
+  std::vector<std::string> by_the_server;
+  for (const kev55::AuditEntry& entry : trail) {
+    if (entry.event == "login accepted" && entry.detail.starts_with("session tobri_ws")) {
+      by_the_server.push_back(entry.user);
+    }
+  }
+  EXPECT_EQ(by_the_server, (std::vector<std::string>{"admin", "clerk", "guest"}));
 }
 
 }  // namespace
