@@ -56,10 +56,11 @@ fi
 as_runner() { "${as_user[@]}" "$@"; }
 chmod a-w "$work/cheap/security.db"
 
-stored_hash() {  # store, user
+stored_keys() {  # store, user: the salt, passes, memory and stored key, as menu_hash_alone takes them
   python3 -c 'import sqlite3, sys
 store = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
-print(store.execute("SELECT password_hash FROM users WHERE name = ?", (sys.argv[2],)).fetchone()[0])' "$1" "$2"
+print(*store.execute("SELECT hex(salt), passes, memory_kib, hex(stored_key) FROM login_keys"
+                     " WHERE user_name = ?", (sys.argv[2],)).fetchone())' "$1" "$2"
 }
 
 if [[ -z "$server" ]]; then
@@ -81,7 +82,7 @@ for store in demo cheap; do
   (
     cd "$work/$store"
     export XDG_CONFIG_HOME="$work/$store/config" XDG_CACHE_HOME="$work/$store/cache" TOBRI_QUIT_ON_FIRST_PAINT=1
-    programs=("$bare" "$tobri ${login[*]}" "$hash_alone $(stored_hash "$work/$store/security.db" admin) admin")
+    programs=("$bare" "$tobri ${login[*]}" "$hash_alone $(stored_keys "$work/$store/security.db" admin) admin")
     for round in $(seq 1 "$rounds"); do
       first=$((round % 3))
       order=("${programs[@]:first}" "${programs[@]:0:first}")
