@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   unsigned char salted[32];
   if (crypto_pwhash(salted, sizeof salted, argv[5], std::strlen(argv[5]),
                     reinterpret_cast<const unsigned char*>(salt.data()),
-                    std::strtoull(argv[2], nullptr, 10),
-                    std::strtoull(argv[3], nullptr, 10) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+                    std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10) * 1024,
+                    crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return 1;
   }
   unsigned char client_key[crypto_auth_hmacsha256_BYTES];

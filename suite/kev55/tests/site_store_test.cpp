@@ -642,9 +642,13 @@ TEST_F(SiteStoreTest, TheAdministratorsRoleKeepsTheStoreThroughTheProgram) {
   ASSERT_TRUE(store.CheckWhole(findings).Ok());
   EXPECT_THAT(findings, IsEmpty());
 
+  // The workstations' role opens the store to call its functions, and lists nothing of its tables.
   const OpenedStore workstation =
       SecurityStore::OpenOnServer(place_->ConnectionStringAs(SiteRole::Workstation));
-  EXPECT_FALSE(workstation.Ok()) << "a workstation's role sees no table to open";
+  ASSERT_TRUE(workstation.Ok()) << workstation.Error();
+  std::vector<UserEntry> users;
+  EXPECT_FALSE(workstation.Value()->ListUsers(users).Ok());
+  EXPECT_THAT(users, IsEmpty());
 }
 
 }  // namespace

@@ -118,5 +118,30 @@ TEST_F(SiteWorkstationTest, TheServerRefusesADefinitionToAUserWithoutItsGrant) {
   EXPECT_THAT(LastTrailEvent(), HasSubstr("definition saved  admin NOMINA Tobri:TreeApp flag 0"));
 }
 
+// A stand-in that answers as the store would but does not hold the user's keys cannot sign: a
+// finish_login replaced by one that accepts every proof with a signature of its own making is
+// refused by the workstation, which then holds no ticket.
+TEST_F(SiteWorkstationTest, AnAcceptanceWithoutTheStoresSignatureIsRefused) {
+  {
+    testing::SiteSession superuser(place_->ConnectionString());
+    const testing::SqlAnswer replaced = superuser.Run(
+        "CREATE OR REPLACE FUNCTION finish_login(p_server_nonce bytea, p_client_nonce bytea,"
+        " p_proof bytea) RETURNS TABLE (accepted boolean, server_signature bytea, ticket bytea,"
+        " company_name text, nit text, data_path text, library_path text, timer bigint,"
+        " title_style text, wallpaper bigint, version text, hide_tree text)"
+        " LANGUAGE sql AS $$ SELECT true, sha256(p_proof), sha256(p_client_nonce), 'x', 'x', '',"
+        " '', 0::bigint, '', 1::bigint, '', '' $$");
+    ASSERT_TRUE(replaced.Ok()) << replaced.error;
+  }
+  const std::unique_ptr<SecurityStore> store = OpenAsWorkstation();
+  ASSERT_NE(store, nullptr);
+  const LoginAnswer answer = store->CheckLogin("admin", "any guess", "01", "ADM", "NOMINA");
+  EXPECT_NE(answer.outcome, LoginOutcome::Accepted);
+  EXPECT_FALSE(answer.values);
+  EXPECT_THAT(notes_,
+              ::testing::Contains("login refused: the server's signature is not the store's"));
+  EXPECT_FALSE(store->Grant("admin", "NOMINA", "Tobri:Frame"));
+}
+
 }  // namespace
 }  // namespace kev55
