@@ -141,6 +141,9 @@ EngineStatus BringToThisFormat(ServerConnection& connection, std::int32_t format
     return EngineStatus::Failed(
         "a schema whose name holds \"$f$\" cannot hold the store's functions");
   }
+  const PrepareStatement prepare = [&connection](std::string_view sql) {
+    return connection.Prepare(sql);
+  };
   for (const schema::FormatStep& step : schema::FormatSteps()) {
     if (step.format <= format) continue;
     if (const EngineStatus made = connection.Run(server_schema::ServerScript(step.tables).c_str());
@@ -148,8 +151,7 @@ EngineStatus BringToThisFormat(ServerConnection& connection, std::int32_t format
       return Doing("could not make the tables of format " + std::to_string(step.format), made);
     }
     if (step.converts_password_hashes) {
-      const EngineStatus converted = ConvertPasswordHashes(
-          [&connection](std::string_view sql) { return connection.Prepare(sql); });
+      const EngineStatus converted = ConvertPasswordHashes(prepare);
       if (!converted.Ok()) return Doing("could not convert the password hashes", converted);
     }
     for (const ServerStep& own : ServerSteps()) {
