@@ -94,6 +94,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "writes"}),
     test_support::RowName);
 
+// Login keys changed past the store's checks, as another program might: the store reads their claim
+// of their own cost before it uses them, and never salts a password at it.
+struct StoredKeys {
+  const char* name;
+  const char* change;  // what the UPDATE of admin's login_keys row sets
+  const char* reason;
+};
+
+class OutOfBoundsKeysTest : public testing::SampleFileStoreTest,
+                            public ::testing::WithParamInterface<StoredKeys> {};
+
+TEST_P(OutOfBoundsKeysTest, RefusesTheLoginWithoutUsingTheKeys) {
+  testing::OtherProgram(testing::StorePlace(testing::Engine::File, directory_.Path()))
+      .Save(std::string("UPDATE login_keys SET ") + GetParam().change +
+            " WHERE user_name = 'admin'");
+  EXPECT_FALSE(store_->VerifyLogin("admin", kAdminPassword, "01", "ADM", "NOMINA"));
+  std::vector<HashFinding> findings;
+  ASSERT_TRUE(store_->ListHashFindings(findings).Ok());
+  store_.reset();
+  EXPECT_THAT(notes_.Notes(), ElementsAre(kOutOfBounds));
+  EXPECT_THAT(Reasons(findings), ElementsAre(std::string("admin: ") + GetParam().reason,
+                                             "clerk: below today's parameters"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OutOfBoundsKeysTest,
+    ::testing::Values(
+        StoredKeys{"FourGiB", "memory_kib = 4194304",
+                   "out of bounds: memory outside 19 MiB to 1 GiB"},
+        StoredKeys{"MoreThanAnIntegerOfMemory", "memory_kib = 1 << 40",
+                   "out of bounds: memory outside 19 MiB to 1 GiB"},
+        StoredKeys{"AThousandPasses", "passes = 1000", "out of bounds: passes outside 1 to 10"},
+        StoredKeys{"NegativePasses", "passes = -2", "out of bounds: passes outside 1 to 10"},
+        StoredKeys{"OnePassBelow64MiB", "passes = 1",
+                   "out of bounds: one pass needs at least 64 MiB"},
+        StoredKeys{"ShortSalt", "salt = x'00112233'",
+                   "out of bounds: login keys not in the form the store writes"},
+        StoredKeys{"LongStoredKey", "stored_key = zeroblob(33)",
+                   "out of bounds: login keys not in the form the store writes"},
+        StoredKeys{"ShortServerKey", "server_key = substr(server_key, 1, 31)",
+                   "out of bounds: login keys not in the form the store writes"}),
+    test_support::RowName);
+
+using KeylessUserTest = testing::SampleFileStoreTest;
+
+TEST_F(KeylessUserTest, IsRefusedAndListed) {
+  testing::OtherProgram(testing::StorePlace(testing::Engine::File, directory_.Path()))
+      .Save("DELETE FROM login_keys WHERE user_name = 'admin'");
+  EXPECT_FALSE(store_->VerifyLogin("admin", kAdminPassword, "01", "ADM", "NOMINA"));
+  std::vector<HashFinding> findings;
+  ASSERT_TRUE(store_->ListHashFindings(findings).Ok());
+  store_.reset();
+  EXPECT_THAT(notes_.Notes(), ElementsAre(kOutOfBounds));
+  EXPECT_THAT(Reasons(findings),
+              ElementsAre("admin: no login keys", "clerk: below today's parameters"));
+}
+
 using HashRenewalTest = testing::SampleFileStoreTest;
 
 TEST_F(HashRenewalTest, AValidLoginBelowTodaysParametersStoresTheHashAgainAtTodays) {
