@@ -60,8 +60,8 @@ TEST(Secrets, TheFileHoldsLoginKeysAndNoPasswordNorWhatWouldLogIn) {
   const std::string bytes = testing::ReadBytes(file);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.find("$argon2id$"), std::string::npos);
-  for (const auto& [user, password] : {std::pair{"admin", testing::kAdminPassword},
-                                       std::pair{"clerk", testing::kClerkPassword}}) {
+  for (const auto& [user, password] :
+       {std::pair{"admin", testing::kAdminPassword}, std::pair{"clerk", testing::kClerkPassword}}) {
     EXPECT_EQ(bytes.find(password), std::string::npos) << user;
     const std::optional<StoredKeys> keys = KeysIn(file, user);
     ASSERT_TRUE(keys) << user;
