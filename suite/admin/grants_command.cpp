@@ -9,7 +9,8 @@
 namespace admin {
 
 void PrintGrants(const Arguments& arguments) {
-  const std::string& server = arguments.Option("server", {});
+  // A copy: the fallback that Option may answer with lives only as long as this statement.
+  const std::string server = arguments.Option("server", {});
   if (server.empty()) {
     throw UsageError("grants needs --server '<connection string>' (see tobri-admin --help)");
   }
