@@ -30,6 +30,12 @@ constexpr Definition kAfter{"0", "2", "S", "accepted 0 2S\n"};
 using ManyWorkstationsTest = testing::SampleStoreTest;
 
 TEST_P(ManyWorkstationsTest, EachLoginIsAnsweredAndSeesOneWholeDefinition) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Fifty processes at once find what they can where the program runs as it is built for a site:
+  // a sanitizer sees each process alone, and its several times slower starts only make the
+  // server's connections time out.
+  GTEST_SKIP() << "run in the build without sanitizers";
+#endif
   std::vector<test_support::RunResult> results(kWorkstations);
   std::atomic<int> running{kWorkstations};
   std::vector<std::thread> workstations;
