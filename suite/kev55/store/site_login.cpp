@@ -28,9 +28,10 @@ LoginAnswer SecurityStore::CheckLoginOnSite(std::string_view user, std::string_v
     return answer;
   }
   const SiteRequests::Challenge& asked = challenge.Value();
-  if (JudgeLoginKeys(asked.parameters.passes, asked.parameters.memory_kib, asked.salt.size(),
-                     kLoginKeyBytes, kLoginKeyBytes)
-          .standing == HashStanding::OutOfBounds) {
+  const HashStanding standing = JudgeLoginKeys(asked.parameters.passes, asked.parameters.memory_kib,
+                                               asked.salt.size(), kLoginKeyBytes, kLoginKeyBytes)
+                                    .standing;
+  if (standing == HashStanding::OutOfBounds) {
     Note("login not decided: the server asks for a salting out of the store's bounds");
     return answer;
   }
@@ -70,11 +71,7 @@ LoginAnswer SecurityStore::CheckLoginOnSite(std::string_view user, std::string_v
   answer.outcome = LoginOutcome::Accepted;
   answer.values = std::move(decision.values);
   site_->KeepTicket(std::move(decision.ticket));
-  if (JudgeLoginKeys(asked.parameters.passes, asked.parameters.memory_kib, asked.salt.size(),
-                     kLoginKeyBytes, kLoginKeyBytes)
-          .standing == HashStanding::BelowToday) {
-    RenewKeysOnSite(password);
-  }
+  if (standing == HashStanding::BelowToday) RenewKeysOnSite(password);
   return answer;
 }
 
