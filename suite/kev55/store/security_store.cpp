@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "suite/kev55/store/login_attempts.h"
 #include "suite/kev55/store/opening_refusal.h"
 #include "suite/kev55/store/readers.h"
 #include "suite/kev55/store/site_requests.h"
@@ -19,7 +20,8 @@ OpenedStore RefusedStore(std::string_view place, const OpenStatus& refusal) {
   return RefusedStore(place, refusal.GetKind(), refusal.Error());
 }
 
-SecurityStore::SecurityStore(std::unique_ptr<Connection> db) : db_(std::move(db)) {}
+SecurityStore::SecurityStore(std::unique_ptr<Connection> db)
+    : db_(std::move(db)), attempts_(std::make_unique<LoginAttempts>()) {}
 
 SecurityStore::~SecurityStore() = default;
 

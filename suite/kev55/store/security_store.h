@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/runtime/result/result.h"
+#include "suite/kev55/engine/fault.h"
+#include "suite/kev55/store/login_proof.h"
+#include "suite/kev55/store/login_steps.h"
 #include "suite/kev55/store/store_clock.h"
 #include "suite/kev55/store/store_types.h"
 #include "suite/kev55/store/throttle.h"
@@ -20,6 +23,7 @@ namespace kev55 {
 
 class Connection;
 class SecurityStore;
+class LoginAttempts;
 class SiteRequests;
 class StatementUse;
 class StoreSnapshot;
@@ -140,20 +144,31 @@ class SecurityStore {
 
   // The login's values when the password matches the user's, the user may log in to the company
   // and the group is the user's own; nullopt otherwise, without telling which one failed. The
-  // password is checked against the user's login keys (store/key_check.h); keys out of bounds, or
-  // none, are never used: the password is checked against the decoy keys instead, so that the
-  // refusal takes the time of any other. A valid login whose keys are below today's parameters
-  // stores new keys of the password at today's, in a transaction of its own, when the store can
-  // be written; when it cannot, the login stays valid and a note says why.
+  // login takes the same two steps on both engines (store/login_steps.h, store/login.cpp): the
+  // store's challenge, whose salt and parameters are those of the user's login keys, or for an
+  // unknown user, or one whose keys are out of bounds or missing, made-up ones of today's cost, so
+  // that every refusal takes the time of any other; then the store's decision on the proof, which
+  // it signs. A valid login whose keys are below today's parameters stores new keys of the
+  // password at today's, when the store can be written; when it cannot, the login stays valid and
+  // a note says why.
   //
-  // Before the check, a user name with as many refused logins within the throttle's window as
-  // its policy allows (ReadPolicy) waits ThrottleDelay on the store's clock, known name or not;
-  // a refusal is counted, an accepted login clears the name's count. The login is then appended
-  // to the trail as accepted, refused or a fault, with the workstation and the time, in one
-  // transaction with the count; a store that cannot be written keeps the login's answer and says
-  // why in `trail_failure`.
+  // The challenge asks a user name with as many refused logins within the throttle's window as
+  // its policy allows (ReadPolicy) to wait ThrottleDelay on the store's clock, known name or not,
+  // and the store takes no proof before that; a refusal is counted, an accepted login clears the
+  // name's count. The login is appended to the trail as accepted, refused or a fault, with the
+  // workstation and the time, in one transaction with the count. A file that cannot be written
+  // keeps the login's answer and says why in `trail_failure`; a site's server decides no login it
+  // cannot write, and the login is a fault.
   LoginAnswer CheckLogin(std::string_view user, std::string_view password, std::string_view company,
                          std::string_view group, std::string_view application);
+  // CheckLogin's two steps (store/login_steps.h), for a caller that salts and proves the password
+  // itself: through the store's functions on a site's server (store/site_requests.h), which keeps
+  // the login's ticket for the later requests; by the store's own code otherwise. A nonce is used
+  // once, and forgotten after 300 seconds.
+  EngineResult<LoginChallenge> BeginLogin(std::string_view user, std::string_view company,
+                                          std::string_view application, std::string_view group);
+  EngineResult<LoginDecision> FinishLogin(std::string_view server_nonce,
+                                          std::string_view client_nonce, std::string_view proof);
   // CheckLogin's values.
   std::optional<LoginValues> VerifyLogin(std::string_view user, std::string_view password,
                                          std::string_view company, std::string_view group,
@@ -263,14 +278,17 @@ class SecurityStore {
   // engine's refusal `why`.
   static Status ReadFailed(StepResult result, const EngineStatus& why);
   void Note(std::string_view note) const;
-  // A workstation's login and lookups on a site's server: through the store's functions, with the
-  // login's ticket (store/site_requests.h).
-  LoginAnswer CheckLoginOnSite(std::string_view user, std::string_view password,
-                               std::string_view company, std::string_view group,
-                               std::string_view application);
-  void RenewKeysOnSite(std::string_view password);
-  void RenewKeys(const std::string& user, const std::string& old_stored_key,
-                 std::string_view password);
+  // The login's renewal of its keys, and the two steps on the store's own side
+  // (store/local_login.cpp).
+  void RenewLoginKeys(std::string_view user, const LoginKey& old_stored_key,
+                      std::string_view password);
+  EngineResult<LoginChallenge> BeginLoginHere(std::string_view user, std::string_view company,
+                                              std::string_view application, std::string_view group);
+  EngineResult<LoginDecision> FinishLoginHere(std::string_view server_nonce,
+                                              std::string_view client_nonce,
+                                              std::string_view proof);
+  EngineStatus RenewKeysHere(std::string_view user, const LoginKey& old_stored_key,
+                             const LoginKeys& keys);
   // Under the store's lock, inside a write transaction: appends the entry as it is.
   Status Append(const AuditEntry& entry);
   // The entry for an event of this workstation and account, now.
@@ -289,6 +307,8 @@ class SecurityStore {
   std::unique_ptr<Readers> readers_;
   // Only for a session that reaches the store through its functions alone.
   std::unique_ptr<SiteRequests> site_;
+  // The logins the store's own code began and has not yet decided.
+  std::unique_ptr<LoginAttempts> attempts_;
   // What the opening noticed, kept for the notes until they are set.
   std::vector<std::string> opening_notes_;
   StoreNotes notes_;

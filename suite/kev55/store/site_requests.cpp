@@ -72,11 +72,11 @@ EngineResult<std::unique_ptr<SiteRequests>> SiteRequests::Prepare(Connection& db
   return requests;
 }
 
-EngineResult<SiteRequests::Challenge> SiteRequests::BeginLogin(std::string_view user,
-                                                               std::string_view company,
-                                                               std::string_view application,
-                                                               std::string_view group,
-                                                               std::string_view host) {
+EngineResult<LoginChallenge> SiteRequests::BeginLogin(std::string_view user,
+                                                      std::string_view company,
+                                                      std::string_view application,
+                                                      std::string_view group,
+                                                      std::string_view host) {
   StatementUse use(begin_login_.get());
   if (use.Bind(PlainName(user))
           .Bind(PlainName(company))
@@ -86,7 +86,7 @@ EngineResult<SiteRequests::Challenge> SiteRequests::BeginLogin(std::string_view 
           .Step() != StepResult::Row) {
     return use.Failure().Ok() ? EngineStatus::Failed("the server began no login") : use.Failure();
   }
-  Challenge challenge;
+  LoginChallenge challenge;
   challenge.salt = use.Bytes(0);
   challenge.parameters.passes = static_cast<std::uint32_t>(std::max(use.Number(1), 0LL));
   challenge.parameters.memory_kib = static_cast<std::uint32_t>(std::max(use.Number(2), 0LL));
@@ -96,15 +96,15 @@ EngineResult<SiteRequests::Challenge> SiteRequests::BeginLogin(std::string_view 
   return challenge;
 }
 
-EngineResult<SiteRequests::Decision> SiteRequests::FinishLogin(std::string_view server_nonce,
-                                                               std::string_view client_nonce,
-                                                               std::string_view proof) {
+EngineResult<LoginDecision> SiteRequests::FinishLogin(std::string_view server_nonce,
+                                                      std::string_view client_nonce,
+                                                      std::string_view proof) {
   StatementUse use(finish_login_.get());
   if (use.BindBytes(server_nonce).BindBytes(client_nonce).BindBytes(proof).Step() !=
       StepResult::Row) {
     return use.Failure().Ok() ? EngineStatus::Failed("the server decided no login") : use.Failure();
   }
-  Decision decision;
+  LoginDecision decision;
   decision.accepted = use.Text(0) == "t";
   if (!decision.accepted) return decision;
   decision.server_signature = use.Bytes(1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "suite/kev55/engine/connection.h"
 #include "suite/kev55/store/login_proof.h"
+#include "suite/kev55/store/login_steps.h"
 #include "suite/kev55/store/lookup_steps.h"
 #include "suite/kev55/store/store_types.h"
 
@@ -24,28 +24,13 @@ class SiteRequests {
  public:
   static EngineResult<std::unique_ptr<SiteRequests>> Prepare(Connection& db);
 
-  // What the server asks of a login: the salt and parameters of the user's keys (or, for a name it
-  // does not know, ones made up the same way), its nonce, and how long the throttle waits.
-  struct Challenge {
-    std::string salt;
-    HashParameters parameters;
-    std::string server_nonce;
-    std::chrono::seconds wait{0};
-  };
-  EngineResult<Challenge> BeginLogin(std::string_view user, std::string_view company,
-                                     std::string_view application, std::string_view group,
-                                     std::string_view host);
+  // The login's two steps (store/login_steps.h), on the server's clock and with its trail.
+  EngineResult<LoginChallenge> BeginLogin(std::string_view user, std::string_view company,
+                                          std::string_view application, std::string_view group,
+                                          std::string_view host);
 
-  // The server's decision on the proof: refused, or accepted with its signature, a ticket and the
-  // login's values.
-  struct Decision {
-    bool accepted = false;
-    std::string server_signature;
-    std::string ticket;
-    LoginValues values;
-  };
-  EngineResult<Decision> FinishLogin(std::string_view server_nonce, std::string_view client_nonce,
-                                     std::string_view proof);
+  EngineResult<LoginDecision> FinishLogin(std::string_view server_nonce,
+                                          std::string_view client_nonce, std::string_view proof);
 
   // The ticket that the later requests carry; set on thread 1 after the login, before any window
   // thread asks.

@@ -15,7 +15,7 @@ EngineStatus SecurityStore::PrepareAll() {
        "SELECT u.user_group, u.timer, u.title_style, u.wallpaper, u.hide_tree,"
        " c.name, c.nit, c.data_path, c.library_path,"
        " (SELECT a.version FROM applications AS a WHERE a.code = ?3),"
-       " k.salt, k.passes, k.memory_kib, k.stored_key, length(k.server_key)"
+       " k.salt, k.passes, k.memory_kib, k.stored_key, k.server_key"
        " FROM users AS u"
        " LEFT JOIN user_companies AS uc ON uc.user_name = u.name AND uc.company = ?2"
        " LEFT JOIN companies AS c ON c.code = uc.company"

@@ -195,8 +195,8 @@ TEST_P(UnwritableRenewalTest, LeavesTheLoginValidAndTheHashAsItWas) {
   writer.reset();
   const std::vector<std::string> notes = notes_.Notes();
   ASSERT_EQ(notes.size(), 2u);
-  EXPECT_THAT(notes[0], StartsWith(GetParam().note));
-  EXPECT_THAT(notes[1], StartsWith("audit trail not written: ")) << "nor is the login's trail";
+  EXPECT_THAT(notes[0], StartsWith("audit trail not written: ")) << "nor is the login's trail";
+  EXPECT_THAT(notes[1], StartsWith(GetParam().note));
 
   store_ = testing::OpenOrFail(file_);
   ASSERT_TRUE(store_);

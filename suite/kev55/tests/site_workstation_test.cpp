@@ -138,8 +138,7 @@ TEST_F(SiteWorkstationTest, AnAcceptanceWithoutTheStoresSignatureIsRefused) {
   const LoginAnswer answer = store->CheckLogin("admin", "any guess", "01", "ADM", "NOMINA");
   EXPECT_NE(answer.outcome, LoginOutcome::Accepted);
   EXPECT_FALSE(answer.values);
-  EXPECT_THAT(notes_,
-              ::testing::Contains("login refused: the server's signature is not the store's"));
+  EXPECT_THAT(notes_, ::testing::Contains("login refused: the store's signature is not its own"));
   EXPECT_FALSE(store->Grant("admin", "NOMINA", "Tobri:Frame"));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/testing/table_rows.h"
+#include "suite/kev55/store/login_proof.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
@@ -21,11 +22,16 @@ using ::testing::IsEmpty;
 // Far enough ahead that the sample store's own entries, written at today's time, come before it.
 constexpr std::int64_t kNoon = 2097144000;  // 2036-06-15T12:00:00Z
 
-// A clock that moves only when the test moves it, and keeps the waits asked of it.
+// A clock that moves only when the test moves it or a wait passes, and keeps the waits asked of
+// it.
 class ManualClock {
  public:
   StoreClock Clock() {
-    return {[this] { return now_; }, [this](seconds delay) { waits_.push_back(delay); }};
+    return {[this] { return now_; },
+            [this](seconds delay) {
+              waits_.push_back(delay);
+              Pass(delay);
+            }};
   }
   void Pass(seconds time) { now_ += time.count(); }
   std::vector<seconds> TakeWaits() { return std::exchange(waits_, {}); }
@@ -147,6 +153,55 @@ TEST_P(TrailTest, RefusalsPastThePolicysCountWaitLongerEachTime) {
   EXPECT_THAT(clock_.TakeWaits(), ElementsAre(seconds(30))) << "the right password waits too";
   EXPECT_FALSE(LogIn("admin", "wrong"));
   EXPECT_THAT(clock_.TakeWaits(), IsEmpty()) << "an accepted login starts the count again";
+}
+
+// The store's side of a login's two steps, taken one by one: a proof counts for the nonce it was
+// made for, once, and not before the throttle's wait; each refusal is counted and written; an
+// unknown name is asked a salt of its own, the same each time, at today's parameters.
+TEST_P(TrailTest, AProofCountsOnceForItsOwnNonceAndNotBeforeTheWait) {
+  const std::string client_nonce(kLoginNonceBytes, 'c');
+  const auto begin = [&](std::string_view user) {
+    EngineResult<LoginChallenge> asked = store_->BeginLogin(user, "01", "NOMINA", "ADM");
+    EXPECT_TRUE(asked.Ok()) << asked.Error();
+    return asked.Ok() ? asked.Value() : LoginChallenge{};
+  };
+  const auto salted = [](const LoginChallenge& asked) {
+    return SaltPassword(testing::kAdminPassword, asked.salt, asked.parameters).value();
+  };
+  const auto finish = [&](std::string_view nonce, const LoginKey& key, std::string_view made_for) {
+    const LoginKey proof = ClientProof(key, AuthMessage(client_nonce, made_for));
+    return store_->FinishLogin(nonce, client_nonce, BytesOf(proof));
+  };
+
+  const LoginChallenge first = begin("admin");
+  const LoginChallenge second = begin("admin");
+  const LoginKey key = salted(first);
+  EngineResult<LoginDecision> other = finish(second.server_nonce, key, first.server_nonce);
+  ASSERT_TRUE(other.Ok()) << other.Error();
+  EXPECT_FALSE(other.Value().accepted) << "a proof made for another nonce";
+  EngineResult<LoginDecision> decided = finish(first.server_nonce, key, first.server_nonce);
+  ASSERT_TRUE(decided.Ok()) << decided.Error();
+  ASSERT_TRUE(decided.Value().accepted);
+  EXPECT_TRUE(ServerSignatureMatches(key, AuthMessage(client_nonce, first.server_nonce),
+                                     decided.Value().server_signature));
+  EXPECT_FALSE(finish(first.server_nonce, key, first.server_nonce).Ok()) << "a nonce used again";
+
+  const LoginChallenge unknown = begin("nobody");
+  EXPECT_EQ(unknown.salt.size(), first.salt.size());
+  EXPECT_EQ(unknown.parameters.memory_kib, ParametersOf(HashCost::Interactive).memory_kib);
+  EXPECT_EQ(begin("nobody").salt, unknown.salt) << "the same name is asked the same salt";
+  EXPECT_NE(begin("nadie").salt, unknown.salt);
+
+  ASSERT_TRUE(store_->SetPolicy({true, 1, 900}).Ok());
+  EXPECT_FALSE(finish(begin("admin").server_nonce, key, "").Value().accepted);
+  const LoginChallenge throttled = begin("admin");
+  EXPECT_EQ(throttled.wait, seconds(1));
+  EXPECT_FALSE(
+      finish(throttled.server_nonce, salted(throttled), throttled.server_nonce).Value().accepted)
+      << "the right proof before the wait";
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"login refused|admin||", "login accepted|admin|admin|",
+                                      "login refused|admin||", "login refused|admin||"}));
 }
 
 TEST_P(TrailTest, RefusalsOutsideTheWindowAndAThrottleSwitchedOffWaitForNothing) {
