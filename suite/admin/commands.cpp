@@ -8,6 +8,7 @@
 #include "suite/admin/grants_command.h"
 #include "suite/admin/list_command.h"
 #include "suite/admin/trail_commands.h"
+#include "suite/admin/upgrade_command.h"
 #include "suite/admin/write_commands.h"
 
 namespace admin {
@@ -28,6 +29,22 @@ const std::vector<Command>& Commands() {
        "session may hand them over; otherwise a DBA runs what grants prints.",
        {},
        CreateStore},
+      {"upgrade",
+       {"store"},
+       {},
+       "upgrade <store>",
+       "bring a store of an earlier format to this program's",
+       "A store on a server is upgraded only by this command, and until then the program and "
+       "every other command refuse it: in one transaction, with its tables held whole meanwhile "
+       "so that no workstation reads or writes it half done, it gets the tables, functions, "
+       "trail trigger and rights that create makes, and each user's password hash becomes the "
+       "user's login keys, so that no hash is left in the store; a hash the program refuses to "
+       "use stays as it was, and check lists its user. The session needs the rights that create "
+       "needs; a store that another session holds, or that cannot be written, is left as it was. "
+       "A file is brought to this format by every opening of it, in one transaction too. A store "
+       "of this format is left as it is. Prints the format the store had.",
+       {},
+       UpgradeStore},
       {"add-company",
        {"store", "code", "name", "nit"},
        {"path", "library-path"},

@@ -9,6 +9,7 @@
 #include "platform/runtime/text/codepage.h"
 #include "platform/testing/table_rows.h"
 #include "suite/admin/tests/tool_runner.h"
+#include "suite/kev55/server/schema.h"
 #include "suite/kev55/server/server_connection.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/tests/store_fixture.h"
@@ -146,6 +147,32 @@ TEST_F(ServerStoreTest, CreateLeavesASchemaWithOtherTablesAsItIs) {
       "DO $$ BEGIN IF (SELECT count(*) FROM notes) <> 1 OR (SELECT count(*) FROM "
       "information_schema.tables WHERE table_schema = current_schema()) <> 1 THEN RAISE "
       "'the schema changed'; END IF; END $$");
+}
+
+// A store of the earlier format is refused by every other command until upgrade brings it to
+// this one, once.
+TEST_F(ServerStoreTest, UpgradeBringsAStoreOfFormat3ToThisOneOnce) {
+  if (!place_.Ready()) return;
+  kev55::testing::OtherProgram(place_).Save(
+      kev55::server_schema::FirstFormatScript() +
+      "INSERT INTO companies (code, name, nit) VALUES ('01', 'Vestana Demo S.A.', '9')");
+  const testing::RunResult refused =
+      RunAdmin(OnStore("list", place_, {"companies"}), "", directory_.Path());
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_THAT(refused.err, HasSubstr("with tobri-admin upgrade"));
+
+  const testing::RunResult upgraded = RunAdmin(OnStore("upgrade", place_), "", directory_.Path());
+  ASSERT_EQ(upgraded.exit_code, 0) << upgraded.err;
+  EXPECT_THAT(upgraded.out, HasSubstr("from format 3 to format 4\n"));
+  const testing::RunResult again = RunAdmin(OnStore("upgrade", place_), "", directory_.Path());
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_THAT(again.out, HasSubstr("is of format 4 already; nothing was changed"));
+  const testing::RunResult listed =
+      RunAdmin(OnStore("list", place_, {"companies"}), "", directory_.Path());
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_THAT(listed.out, HasSubstr("Vestana Demo S.A."));
+  const testing::RunResult trail = RunAdmin(OnStore("audit", place_), "", directory_.Path());
+  EXPECT_THAT(trail.out, HasSubstr("admin write")) << "the upgrade is in the trail";
 }
 
 struct PasswordCall {

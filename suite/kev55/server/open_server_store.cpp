@@ -64,14 +64,36 @@ OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
                                  : CheckServerStore(*connection, &format);
   if (!checked.Ok()) return RefusedStore(place, checked);
   if (format != schema::kVersion) {
-    if (const OpenStatus upgraded = Upgrade(*connection, format); !upgraded.Ok()) {
-      return RefusedStore(place, upgraded);
-    }
+    return RefusedStore(place, OpenFault::OtherFormat,
+                        "it is a security store of format " + std::to_string(format) +
+                            ", which an administrator brings to format " +
+                            std::to_string(schema::kVersion) + " with tobri-admin upgrade");
   }
   if (const EngineStatus learnt = connection->LearnWhetherReadOnly(); !learnt.Ok()) {
     return RefusedStore(place, OpeningRefusal(learnt));
   }
   return Opened(std::move(connection), place, false);
+}
+
+OpenStatus SecurityStore::UpgradeOnServer(const std::string& connection_string,
+                                          std::int32_t& found_format) {
+  const std::string place = ServerPlace(connection_string);
+  const auto refused = [&place](const OpenStatus& why) {
+    return OpenStatus::Failed("security store " + place + ": " + why.Error(), why.GetKind());
+  };
+  if (!SodiumReady()) return refused(OpenStatus::Failed(kNoPasswordLibrary));
+  auto reached = ReachServer(connection_string);
+  if (!reached.Ok()) return refused(reached.Outcome());
+  ServerConnection connection(std::move(reached).Value(), connection_string, false);
+  found_format = schema::kVersion;
+  if (const OpenStatus checked = CheckServerStore(connection, &found_format); !checked.Ok()) {
+    return refused(checked);
+  }
+  if (found_format == schema::kVersion) return OpenStatus::Done();
+  if (const OpenStatus upgraded = Upgrade(connection, found_format); !upgraded.Ok()) {
+    return refused(upgraded);
+  }
+  return OpenStatus::Done();
 }
 
 OpenedStore SecurityStore::CreateOnServer(const std::string& connection_string) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -91,11 +92,20 @@ class SecurityStore {
   // Opens the store kept on a PostgreSQL server, in the current schema of the session that the
   // libpq connection string names (server/schema.h). The string may not hold a password
   // (server/server_connection.h). A server that cannot be reached, refuses the user, or holds no
-  // store, another program's tables or another format is refused with the reason; a store of format
-  // 3 is upgraded first, in one transaction (server/site_format.h), and refused when the session
-  // may not make its objects; a session that may not write the store opens for reading, as a
-  // read-only file does. The server checks its own pages.
+  // store, another program's tables or another format is refused with the reason, a store of an
+  // earlier format too, until an administrator upgrades it (UpgradeOnServer); a session that may
+  // not write the store opens for reading, as a read-only file does. The server checks its own
+  // pages.
   static OpenedStore OpenOnServer(const std::string& connection_string);
+  // Brings a server's store of an earlier format (3 on) to this one in one transaction, its tables
+  // held whole meanwhile, so that no session reads or writes it half done: its tables, the
+  // server's own tables and functions, the roles' rights, and each hash inside the bounds
+  // converted into its user's login keys (server/site_format.h, docs/site-store.md).
+  // `found_format` gets the format it had; a store of this format is left as it is. Refused, and
+  // left as it was, with the reason, when the session may not make its objects or another session
+  // holds a table.
+  static OpenStatus UpgradeOnServer(const std::string& connection_string,
+                                    std::int32_t& found_format);
   // Makes the store in the session's current schema, which must hold no table, in one transaction:
   // its tables, the server's own tables and functions, and the roles' rights
   // (server/site_format.h, docs/site-store.md); then opens it.

@@ -1,7 +1,7 @@
 // A store of format 3 on a server, as the program of that format made and left it, upgraded to
-// format 4 when it opens: its users' hashes converted into login keys by the program as it reads
-// them, in the one transaction that makes the site's tables, functions and rights, so that its
-// users log in through the functions with the passwords they had.
+// format 4 by an administrator: its users' hashes converted into login keys by the program as it
+// reads them, in the one transaction that makes the site's tables, functions and rights, so that
+// its users log in through the functions with the passwords they had.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -73,6 +73,10 @@ class SiteUpgradeTest : public ::testing::Test {
   }
 
   SiteSession& Superuser() { return *superuser_; }
+  // The format the upgrade found, or its refusal.
+  OpenStatus Upgrade(std::int32_t& found) {
+    return SecurityStore::UpgradeOnServer(place_->ConnectionString(), found);
+  }
   std::string Format() { return Superuser().One("SELECT version FROM store_format"); }
 
   testing::TempDirectory directory_;
@@ -80,7 +84,20 @@ class SiteUpgradeTest : public ::testing::Test {
   std::optional<SiteSession> superuser_;
 };
 
-TEST_F(SiteUpgradeTest, AStoreOfFormat3OpensUpgradedAndItsUsersLogInThroughTheFunctions) {
+TEST_F(SiteUpgradeTest, AStoreOfFormat3IsUpgradedOnceAndItsUsersLogInThroughTheFunctions) {
+  const OpenedStore before = place_->Open();
+  ASSERT_FALSE(before.Ok());
+  EXPECT_EQ(before.GetKind(), OpenFault::OtherFormat);
+  EXPECT_THAT(before.Error(), HasSubstr("it is a security store of format 3, which an "
+                                        "administrator brings to format 4 with tobri-admin "
+                                        "upgrade"));
+  EXPECT_EQ(Format(), "3") << "an opening upgrades nothing";
+  std::int32_t found = 0;
+  const OpenStatus upgraded = Upgrade(found);
+  ASSERT_TRUE(upgraded.Ok()) << upgraded.Error();
+  EXPECT_EQ(found, 3);
+  ASSERT_TRUE(Upgrade(found).Ok());
+  EXPECT_EQ(found, 4) << "a store of this format is left as it is";
   {
     OpenedStore opened = place_->Open();
     ASSERT_TRUE(opened.Ok()) << opened.Error();
@@ -122,23 +139,32 @@ TEST_F(SiteUpgradeTest, AStoreOfFormat3OpensUpgradedAndItsUsersLogInThroughTheFu
   EXPECT_FALSE(reopened.Value()->VerifyLogin("beto", kBetoPassword, "01", "ADM", "NOMINA"));
 }
 
-TEST_F(SiteUpgradeTest, AStoreOfFormat3ThatAnotherSessionHoldsIsRefusedAndLeftAsItWas) {
+TEST_F(SiteUpgradeTest, AnUpgradeThatAnotherSessionHoldsUpIsRefusedAndLeavesTheStoreAsItWas) {
+  std::int32_t found = 0;
   {
     SiteSession holder(place_->ConnectionString());
     ASSERT_TRUE(holder.Run("BEGIN").Ok());
     ASSERT_TRUE(holder.Run("LOCK TABLE users IN SHARE MODE").Ok());
-    const OpenedStore opened = place_->Open();
-    ASSERT_FALSE(opened.Ok());
-    EXPECT_EQ(opened.GetKind(), OpenFault::Locked);
-    EXPECT_THAT(opened.Error(), HasSubstr("it is a security store of format 3 and needs an "
-                                          "upgrade to format 4, which cannot be written: "));
+    const OpenStatus upgraded = Upgrade(found);
+    ASSERT_FALSE(upgraded.Ok());
+    EXPECT_EQ(upgraded.GetKind(), OpenFault::Locked);
+    EXPECT_THAT(upgraded.Error(), HasSubstr("it is a security store of format 3 and needs an "
+                                            "upgrade to format 4, which cannot be written: "));
     EXPECT_EQ(Format(), "3");
     EXPECT_EQ(Superuser().One("SELECT count(*) FROM pg_class WHERE relname = 'login_keys'"
                               " AND relnamespace = current_schema()::regnamespace"),
               "0");
   }
-  EXPECT_TRUE(place_->Open().Ok()) << "the upgrade is done once the other session is gone";
+  EXPECT_TRUE(Upgrade(found).Ok()) << "the upgrade is done once the other session is gone";
   EXPECT_EQ(Format(), "4");
+}
+
+TEST_F(SiteUpgradeTest, TheWorkstationsRoleCannotUpgradeAStore) {
+  std::int32_t found = 0;
+  const OpenStatus upgraded =
+      SecurityStore::UpgradeOnServer(place_->ConnectionStringAs(SiteRole::Workstation), found);
+  EXPECT_FALSE(upgraded.Ok());
+  EXPECT_EQ(Format(), "3");
 }
 
 }  // namespace
