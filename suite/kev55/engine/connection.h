@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ class Connection {
   // or as the rows it changed: a server's trail is pruned by the store's own function, which
   // alone may remove entries (server/site_functions.h).
   virtual std::string_view PruneTrail() const { return "DELETE FROM audit WHERE at < ?1"; }
+
+  // How long a request may wait for a server's answer before it fails and the connection is made
+  // again at the next one; an embedded file waits for its lock as it always does.
+  virtual void SetRequestTimeout(std::chrono::milliseconds) {}
 
   // Told after each of the store's own write transactions is saved through this connection.
   virtual void Saved() {}

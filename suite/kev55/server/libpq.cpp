@@ -43,8 +43,15 @@ Loaded Load() {
       Find(library, "PQconninfoParse", f.PQconninfoParse, why) &
       Find(library, "PQconninfoFree", f.PQconninfoFree, why) &
       Find(library, "PQfreemem", f.PQfreemem, why) & Find(library, "PQexec", f.PQexec, why) &
-      Find(library, "PQprepare", f.PQprepare, why) &
-      Find(library, "PQexecPrepared", f.PQexecPrepared, why) &
+      Find(library, "PQsendQuery", f.PQsendQuery, why) &
+      Find(library, "PQsendQueryParams", f.PQsendQueryParams, why) &
+      Find(library, "PQsetnonblocking", f.PQsetnonblocking, why) &
+      Find(library, "PQflush", f.PQflush, why) & Find(library, "PQsocket", f.PQsocket, why) &
+      Find(library, "PQconsumeInput", f.PQconsumeInput, why) &
+      Find(library, "PQisBusy", f.PQisBusy, why) &
+      Find(library, "PQgetResult", f.PQgetResult, why) &
+      Find(library, "PQunescapeBytea", f.PQunescapeBytea, why) &
+      Find(library, "PQtransactionStatus", f.PQtransactionStatus, why) &
       Find(library, "PQresultStatus", f.PQresultStatus, why) &
       Find(library, "PQresultErrorMessage", f.PQresultErrorMessage, why) &
       Find(library, "PQresultErrorField", f.PQresultErrorField, why) &

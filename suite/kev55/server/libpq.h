@@ -19,8 +19,16 @@ struct Libpq {
   decltype(&::PQconninfoFree) PQconninfoFree;
   decltype(&::PQfreemem) PQfreemem;
   decltype(&::PQexec) PQexec;
-  decltype(&::PQprepare) PQprepare;
-  decltype(&::PQexecPrepared) PQexecPrepared;
+  decltype(&::PQsendQuery) PQsendQuery;
+  decltype(&::PQsendQueryParams) PQsendQueryParams;
+  decltype(&::PQsetnonblocking) PQsetnonblocking;
+  decltype(&::PQflush) PQflush;
+  decltype(&::PQsocket) PQsocket;
+  decltype(&::PQconsumeInput) PQconsumeInput;
+  decltype(&::PQisBusy) PQisBusy;
+  decltype(&::PQgetResult) PQgetResult;
+  decltype(&::PQunescapeBytea) PQunescapeBytea;
+  decltype(&::PQtransactionStatus) PQtransactionStatus;
   decltype(&::PQresultStatus) PQresultStatus;
   decltype(&::PQresultErrorMessage) PQresultErrorMessage;
   decltype(&::PQresultErrorField) PQresultErrorField;

@@ -19,13 +19,18 @@ std::string ServerPlace(const std::string& connection_string) {
 // A store of an earlier format brought to this one in one transaction, with its tables held whole
 // meanwhile, so that no workstation writes while its hashes are converted; another session that
 // upgraded it first leaves nothing to do.
-OpenStatus Upgrade(ServerConnection& connection, std::int32_t format) {
+// The statement that locks the format's mark and every table of a store of that format.
+std::string LockEveryTable(std::string_view mode, std::int32_t format = schema::kVersion) {
   std::string lock = "LOCK TABLE " + std::string(server_schema::kFormatMark);
   for (std::string_view table : schema::TablesOf(schema::TablesOfFormat(format))) {
     lock += ", " + std::string(table);
   }
-  lock += " IN ACCESS EXCLUSIVE MODE";
-  EngineStatus upgraded = connection.Run("BEGIN");
+  return lock + " IN " + std::string(mode) + " MODE";
+}
+
+OpenStatus Upgrade(ServerConnection& connection, std::int32_t format) {
+  const std::string lock = LockEveryTable("ACCESS EXCLUSIVE", format);
+  EngineStatus upgraded = connection.Run(std::string(connection.BeginWrite()).c_str());
   if (upgraded.Ok()) upgraded = connection.Run(lock.c_str());
   if (upgraded.Ok()) {
     std::int32_t found = 0;
@@ -46,6 +51,19 @@ OpenStatus Upgrade(ServerConnection& connection, std::int32_t format) {
       upgraded.GetKind() == EngineFault::Locked ? OpenFault::Locked : OpenFault::NotWritable);
 }
 
+// The opening's check, in a transaction that waits for a table another session holds no longer
+// than a write does, so that a held store is refused as locked rather than waited for.
+template <typename Check>
+OpenStatus CheckedInItsOwnTransaction(ServerConnection& connection, Check check) {
+  if (const EngineStatus begun = connection.Run(std::string(connection.BeginWrite()).c_str());
+      !begun.Ok()) {
+    return OpeningRefusal(begun);
+  }
+  const OpenStatus checked = check();
+  (void)connection.Run("ROLLBACK");
+  return checked;
+}
+
 }  // namespace
 
 OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
@@ -59,9 +77,15 @@ OpenedStore SecurityStore::OpenOnServer(const std::string& connection_string) {
     return RefusedStore(place, OpeningRefusal(learnt));
   }
   std::int32_t format = schema::kVersion;
-  const OpenStatus checked = connection->CallsStoreFunctions()
-                                 ? CheckSiteMark(*connection)
-                                 : CheckServerStore(*connection, &format);
+  const OpenStatus checked = CheckedInItsOwnTransaction(*connection, [&] {
+    if (connection->CallsStoreFunctions()) return CheckSiteMark(*connection);
+    const OpenStatus sound = CheckServerStore(*connection, &format);
+    if (!sound.Ok() || format != schema::kVersion) return sound;
+    // A session that reads the tables meets a store that another session holds whole here, as
+    // locked, rather than at its first lookup, which would wait for as long as it is held.
+    const EngineStatus held = connection->Run(LockEveryTable("ACCESS SHARE").c_str());
+    return held.Ok() ? sound : OpeningRefusal(held);
+  });
   if (!checked.Ok()) return RefusedStore(place, checked);
   if (format != schema::kVersion) {
     return RefusedStore(place, OpenFault::OtherFormat,

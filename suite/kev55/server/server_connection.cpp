@@ -1,7 +1,10 @@
 #include "suite/kev55/server/server_connection.h"
 
+#include <poll.h>
 #include <algorithm>
+
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -15,9 +18,15 @@ constexpr Oid kInt8 = 20;
 constexpr Oid kInt2 = 21;
 constexpr Oid kInt4 = 23;
 
-// As long as the file store waits for a lock (sqlite_hardening.cpp); bytes in the form the
-// statements read (HexOfBytes), whatever the server's default.
-constexpr char kSessionSettings[] = "SET lock_timeout = '2s'; SET bytea_output = 'hex'";
+// A write transaction waits for a row lock as long as the file store waits for its lock
+// (sqlite_hardening.cpp). Set for the transaction alone, so that the session keeps no state of the
+// program's and a pooler may hand its server connection to another client after each transaction.
+constexpr char kBeginWrite[] = "BEGIN; SET LOCAL lock_timeout = '2s'";
+
+bool Succeeded(const PGresult* result) {
+  const ExecStatusType status = Pq().PQresultStatus(result);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
 
 // The first line of libpq's message, which may run over several.
 std::string FirstLine(const char* message) {
@@ -45,8 +54,8 @@ EngineFault KindOf(std::string_view state) {
   return EngineFault::Failed;
 }
 
-// bytea in the text form the server reads and writes (bytea_output = hex, which the session sets):
-// a backslash, "x" and two hexadecimal digits a byte.
+// bytea in the text form the server reads whatever its settings: a backslash, "x" and two
+// hexadecimal digits a byte.
 std::string HexOfBytes(std::string_view bytes) {
   constexpr char kDigits[] = "0123456789abcdef";
   std::string hex = "\\x";
@@ -58,33 +67,24 @@ std::string HexOfBytes(std::string_view bytes) {
   return hex;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The bytes of a bytea value in either text form the server may write (its bytea_output is the
+// site's to choose); a value that is neither reads as no bytes.
+std::string BytesOfText(const char* text) {
+  std::size_t length = 0;
+  unsigned char* bytes =
+      Pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  if (bytes == nullptr) return {};
+  std::string out(reinterpret_cast<const char*>(bytes), length);
+  Pq().PQfreemem(bytes);
+  return out;
 }
 
-// The bytes of a value in that form; a value in any other form reads as no bytes.
-std::string BytesOfHex(std::string_view hex) {
-  if (!hex.starts_with("\\x") || hex.size() % 2 != 0) return {};
-  std::string bytes;
-  bytes.reserve(hex.size() / 2 - 1);
-  for (std::size_t i = 2; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
-    if (high < 0 || low < 0) return {};
-    bytes += static_cast<char>(high << 4 | low);
-  }
-  return bytes;
-}
-
-// A statement prepared on the server for the session's lifetime: it is not deallocated when it
-// goes, since most go when the session closes, and a round trip each would only slow the close.
+// A statement of the store's, sent whole with its values each time it runs: nothing of it is kept
+// by the session, so that a pooler in transaction mode may serve the connection.
 class ServerStatement final : public PreparedStatement {
  public:
-  ServerStatement(ServerConnection& connection, std::string name, int parameters)
-      : connection_(connection), name_(std::move(name)), values_(parameters) {
+  ServerStatement(ServerConnection& connection, std::string sql, int parameters)
+      : connection_(connection), sql_(std::move(sql)), values_(parameters) {
     pointers_.resize(values_.size());
   }
 
@@ -155,8 +155,7 @@ class ServerStatement final : public PreparedStatement {
 
   std::string Bytes(int column) const override {
     if (IsNull(column)) return {};
-    return BytesOfHex({Pq().PQgetvalue(result_.get(), row_, column),
-                       static_cast<std::size_t>(Pq().PQgetlength(result_.get(), row_, column))});
+    return BytesOfText(Pq().PQgetvalue(result_.get(), row_, column));
   }
 
   void Reset() override {
@@ -177,8 +176,7 @@ class ServerStatement final : public PreparedStatement {
 
   StepResult Run() {
     for (std::size_t i = 0; i < values_.size(); ++i) pointers_[i] = values_[i].c_str();
-    result_.reset(Pq().PQexecPrepared(connection_.Handle(), name_.c_str(), ParameterCount(),
-                                      pointers_.data(), nullptr, nullptr, 0));
+    result_ = connection_.Execute(sql_, ParameterCount(), pointers_.data());
     switch (Pq().PQresultStatus(result_.get())) {
       case PGRES_TUPLES_OK:
         connection_.Ran(result_.get());
@@ -195,7 +193,7 @@ class ServerStatement final : public PreparedStatement {
   }
 
   ServerConnection& connection_;
-  std::string name_;
+  std::string sql_;
   std::vector<std::string> values_;
   std::vector<const char*> pointers_;
   ServerResult result_;
@@ -261,10 +259,16 @@ rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_st
     return OpenStatus::Failed(std::move(why), OpenFault::Failed);
   }
   if (OpenStatus refused = RefusedString(connection_string); !refused.Ok()) return refused;
-  // Later keywords override earlier ones: the string may set its own timeout, never the encoding.
-  const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname",
-                            "client_encoding", nullptr};
-  const char* values[] = {"5", "tobri", connection_string.c_str(), "WIN1252", nullptr};
+  // Later keywords override earlier ones: the string may set its own timeouts and keepalives, never
+  // the encoding. The defaults notice a server that has gone away within seconds: a connection
+  // made in 5, keepalives after 10 idle seconds, and unacknowledged data given up after 10.
+  const char* keywords[] = {"connect_timeout",           "keepalives",
+                            "keepalives_idle",           "keepalives_interval",
+                            "keepalives_count",          "tcp_user_timeout",
+                            "fallback_application_name", "dbname",
+                            "client_encoding",           nullptr};
+  const char* values[] = {
+      "5", "1", "10", "5", "2", "10000", "tobri", connection_string.c_str(), "WIN1252", nullptr};
   ServerHandle handle(Pq().PQconnectdbParams(keywords, values, 1));
   PGconn* connection = handle.get();
   if (connection == nullptr) return OpenStatus::Failed("out of memory", OpenFault::Failed);
@@ -278,9 +282,8 @@ rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_st
         "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(connection)),
         OpenFault::Unreachable);
   }
-  if (ServerResult set(Pq().PQexec(connection, kSessionSettings));
-      Pq().PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
-    return OpenStatus::Failed(FirstLine(Pq().PQresultErrorMessage(set.get())), OpenFault::Failed);
+  if (Pq().PQsetnonblocking(connection, 1) != 0) {
+    return OpenStatus::Failed(FirstLine(Pq().PQerrorMessage(connection)), OpenFault::Failed);
   }
   return handle;
 }
@@ -293,11 +296,115 @@ ServerConnection::ServerConnection(ServerHandle handle, std::string connection_s
 
 Prepared ServerConnection::Prepare(std::string_view sql) {
   int parameters = 0;
-  const std::string text = ServerParameters(sql, parameters);
-  std::string name = "tobri_" + std::to_string(++statements_made_);
-  ServerResult prepared(Pq().PQprepare(handle_.get(), name.c_str(), text.c_str(), 0, nullptr));
-  if (Pq().PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return FailureOf(prepared.get());
-  return Statement(std::make_unique<ServerStatement>(*this, std::move(name), parameters));
+  std::string text = ServerParameters(sql, parameters);
+  return Statement(std::make_unique<ServerStatement>(*this, std::move(text), parameters));
+}
+
+std::string_view ServerConnection::BeginWrite() const { return kBeginWrite; }
+
+void ServerConnection::SetRequestTimeout(std::chrono::milliseconds timeout) {
+  request_timeout_ = timeout;
+}
+
+ServerResult ServerConnection::Execute(const std::string& sql, int count,
+                                       const char* const* values) {
+  // A transaction whose connection was lost is over: each request after it fails, as nothing of it
+  // can be seen or saved any more, until it is ended, and only the request after its end makes the
+  // connection again, so that no read of a snapshot comes from another state of the store.
+  if (!handle_ && in_transaction_) {
+    if (sql == "COMMIT" || sql == "ROLLBACK") in_transaction_ = false;
+    return nullptr;
+  }
+  if (!Reconnected()) return nullptr;
+  PGconn* connection = handle_.get();
+  const int sent = count == 0 ? Pq().PQsendQuery(connection, sql.c_str())
+                              : Pq().PQsendQueryParams(connection, sql.c_str(), count, nullptr,
+                                                       values, nullptr, nullptr, 0);
+  if (sent == 0) return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
+  using Clock = std::chrono::steady_clock;
+  const bool bounded = request_timeout_.count() > 0;
+  const Clock::time_point deadline = Clock::now() + request_timeout_;
+  // Sends what libpq still holds, then reads until every result of the request is in, waiting on
+  // the socket no longer than the request's time.
+  const auto wait_for = [&](short events) {
+    pollfd socket{Pq().PQsocket(connection), events, 0};
+    const long long left =
+        bounded
+            ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()
+            : -1;
+    if (bounded && left <= 0) return false;
+    return poll(&socket, 1, bounded ? static_cast<int>(left) : -1) > 0;
+  };
+  int flushed = 0;
+  while ((flushed = Pq().PQflush(connection)) == 1) {
+    if (!wait_for(POLLOUT | POLLIN)) return LetGo(TimeoutReason());
+  }
+  if (flushed < 0) return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
+  ServerResult last;
+  for (;;) {
+    while (Pq().PQisBusy(connection)) {
+      if (!wait_for(POLLIN)) return LetGo(TimeoutReason());
+      if (Pq().PQconsumeInput(connection) == 0) {
+        return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
+      }
+    }
+    ServerResult next(Pq().PQgetResult(connection));
+    if (!next) break;
+    // A script's first failure is its answer: the server runs none of its commands after it.
+    if (!last || Succeeded(last.get())) last = std::move(next);
+  }
+  if (Pq().PQstatus(connection) != CONNECTION_OK) {
+    return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
+  }
+  const PGTransactionStatusType transaction = Pq().PQtransactionStatus(connection);
+  in_transaction_ = transaction == PQTRANS_INTRANS || transaction == PQTRANS_INERROR;
+  return last;
+}
+
+std::string ServerConnection::TimeoutReason() const {
+  return "the server did not answer within " +
+         std::to_string(
+             std::chrono::duration_cast<std::chrono::milliseconds>(request_timeout_).count()) +
+         " ms";
+}
+
+ServerResult ServerConnection::LetGo(std::string why) {
+  handle_.reset();
+  lost_ = std::move(why);
+  next_attempt_ = std::chrono::steady_clock::now();
+  backoff_ = std::chrono::milliseconds(0);
+  return nullptr;
+}
+
+// A connection that was let go is made again at the next request, with the string it was first
+// made with, so that a multi-host string reaches whichever server now takes writes. While the
+// server cannot be reached, the attempts wait longer each time, from half a second to 30 seconds,
+// and the requests in between fail at once, as if nothing were granted.
+bool ServerConnection::Reconnected() {
+  if (handle_ && Pq().PQstatus(handle_.get()) == CONNECTION_OK) {
+    // The server sends an idle session nothing the program asked for: what it sends unasked is its
+    // last word before it ends the session (a restart, an administrator's termination) or a change
+    // of the server's own state (a standby promoted). Either way the session is made again before
+    // the request rather than failing it.
+    pollfd socket{Pq().PQsocket(handle_.get()), POLLIN, 0};
+    if (in_transaction_ || poll(&socket, 1, 0) <= 0) return true;
+    LetGo("the server ended the session");
+  }
+  if (handle_) LetGo(FirstLine(Pq().PQerrorMessage(handle_.get())));
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next_attempt_) return false;
+  rt::Result<ServerHandle, OpenFault> reached = ReachServer(connection_string_);
+  if (!reached.Ok()) {
+    lost_ = reached.Error();
+    backoff_ =
+        std::clamp(backoff_ * 2, std::chrono::milliseconds(500), std::chrono::milliseconds(30'000));
+    next_attempt_ = now + backoff_;
+    return false;
+  }
+  handle_ = std::move(reached).Value();
+  backoff_ = std::chrono::milliseconds(0);
+  ++reconnections_;
+  return true;
 }
 
 EngineStatus ServerConnection::LearnWhetherReadOnly() {
@@ -336,9 +443,8 @@ EngineStatus ServerConnection::LearnItsTier() {
 }
 
 EngineStatus ServerConnection::Run(const char* sql) {
-  ServerResult result(Pq().PQexec(handle_.get(), sql));
-  if (Pq().PQresultStatus(result.get()) == PGRES_COMMAND_OK ||
-      Pq().PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
+  ServerResult result = Execute(sql, 0, nullptr);
+  if (result && Succeeded(result.get())) {
     Ran(result.get());
     return EngineStatus::Done();
   }
@@ -352,6 +458,9 @@ void ServerConnection::Ran(const PGresult* result) {
 }
 
 EngineStatus ServerConnection::FailureOf(const PGresult* result) const {
+  if (!handle_) {
+    return EngineStatus::Failed("the server cannot be reached: " + lost_, EngineFault::Lost);
+  }
   if (Pq().PQstatus(handle_.get()) != CONNECTION_OK) {
     return EngineStatus::Failed(
         "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(handle_.get())),
@@ -370,9 +479,6 @@ EngineResult<std::unique_ptr<Connection>> ServerConnection::OpenReader() const {
   if (!reached.Ok()) return EngineStatus::Failed(reached.Error());
   auto reader =
       std::make_unique<ServerConnection>(std::move(reached).Value(), connection_string_, true);
-  if (EngineStatus set = reader->Run("SET default_transaction_read_only = on"); !set.Ok()) {
-    return set;
-  }
   return std::unique_ptr<Connection>(std::move(reader));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,9 @@ using ServerResult = std::unique_ptr<PGresult, ResultClearer>;
 // Connects to the server that a libpq connection string names, or says why there is no
 // connection and its kind. The string may not hold a password: libpq takes it from ~/.pgpass or
 // PGPASSFILE, or the server knows the user by its own means (peer, certificate). The connection
-// speaks the program's Windows-1252 bytes, waits at most a few seconds to be made unless the
-// string says otherwise, and waits for a row lock held by another workstation as long as the file
-// store waits for its lock.
+// speaks the program's Windows-1252 bytes and, unless the string says otherwise, waits at most a
+// few seconds to be made and notices within seconds a server that has gone away (keepalives, TCP's
+// user timeout). It sets nothing in the session: what a session keeps is the start parameters'.
 rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_string);
 
 // The connection string as messages and the trace may show it: as it was written, unless it holds
@@ -34,7 +35,10 @@ rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_st
 std::string ConnectionStringShown(const std::string& connection_string);
 
 // A connection to a store kept on a PostgreSQL server, in the current schema of the connection
-// string's session, already found to be a sound store of this program.
+// string's session, already found to be a sound store of this program. The session keeps nothing
+// of the program's between transactions (no prepared statement, no setting), so that a pooler in
+// transaction mode serves it. A connection that is lost, or a server that does not answer a
+// request within the request timeout, is let go, and the next request makes it again.
 class ServerConnection final : public Connection {
  public:
   ServerConnection(ServerHandle handle, std::string connection_string, bool read_only);
@@ -43,7 +47,7 @@ class ServerConnection final : public Connection {
   bool IsReadOnly() const override { return read_only_; }
   bool CallsStoreFunctions() const override { return calls_functions_; }
   long long ChangedRows() const override { return changed_rows_; }
-  std::string_view BeginWrite() const override { return "BEGIN"; }
+  std::string_view BeginWrite() const override;
   // The state it sees is fixed by its first read.
   std::string_view BeginRead() const override {
     return "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY";
@@ -65,19 +69,39 @@ class ServerConnection final : public Connection {
   // Runs SQL without parameters, for the opening's own settings and scripts; its rows are not read.
   EngineStatus Run(const char* sql);
 
+  // How long a request may wait for the server's answer before the connection is let go; none (the
+  // default) waits as long as the server takes.
+  void SetRequestTimeout(std::chrono::milliseconds timeout) override;
+  // Sends the request (its values as text, none for a script of several statements) and waits for
+  // its answer: the first failure or the last result; null when the connection could not be made
+  // or was let go, which FailureOf then tells.
+  ServerResult Execute(const std::string& sql, int count, const char* const* values);
+  // How many times a lost connection was made again.
+  int Reconnections() const { return reconnections_; }
+
   // For the statements of this connection: the rows a run changed, and the failure that a run
   // ended in (null for one that got no result at all), as the server and the connection tell it.
   void Ran(const PGresult* result);
   EngineStatus FailureOf(const PGresult* result) const;
-  PGconn* Handle() const { return handle_.get(); }
 
  private:
+  bool Reconnected();
+  ServerResult LetGo(std::string why);
+  std::string TimeoutReason() const;
+
   ServerHandle handle_;
   std::string connection_string_;
   bool read_only_;
   bool calls_functions_ = false;
-  int statements_made_ = 0;
   long long changed_rows_ = 0;
+  std::chrono::milliseconds request_timeout_{0};
+  // Why the connection was let go, and when it may next be made again.
+  std::string lost_;
+  std::chrono::steady_clock::time_point next_attempt_;
+  std::chrono::milliseconds backoff_{0};
+  int reconnections_ = 0;
+  // Whether the session was inside a transaction after its last answer.
+  bool in_transaction_ = false;
 };
 
 // The SQL text with SQLite's numbered parameters (?1, ?2, ...) written as the server's ($1, $2,

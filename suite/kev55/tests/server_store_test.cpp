@@ -15,6 +15,7 @@
 #include "suite/kev55/server/server_connection.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/store_snapshot.h"
+#include "suite/kev55/tests/site_session.h"
 #include "suite/kev55/tests/store_fixture.h"
 
 namespace kev55 {
@@ -294,32 +295,42 @@ TEST_F(ServerStoreTest, ASessionThatMayOnlyReadLooksUpAndWritesNothing) {
 }
 
 // The server going away in the middle of a window's opening: what the snapshot had read before
-// stays the state it read, every read after it answers as if nothing were granted, and nothing
-// breaks.
-TEST_F(ServerStoreTest, AConnectionEndedByTheServerGrantsNothingFromThenOn) {
+// stays the state it read, every read after it in that snapshot answers as if nothing were
+// granted, and nothing breaks; the next request after the snapshot makes the connection again.
+TEST_F(ServerStoreTest, AConnectionEndedByTheServerGrantsNothingUntilTheSnapshotEnds) {
   ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
   const std::string tag = "tobri_lost_" + std::to_string(::getpid());
   OpenedStore opened = SecurityStore::OpenOnServer(With("application_name=" + tag));
   ASSERT_TRUE(opened.Ok()) << opened.Error();
   SecurityStore& store = *opened.Value();
+  // As a server's restart does: each session told and closed, none left when it returns.
+  const auto end_every_session = [&] {
+    testing::SiteSession other(place_->ConnectionString());
+    const std::string sessions = "FROM pg_stat_activity WHERE application_name = '" + tag + "'";
+    ASSERT_TRUE(other.Run("SELECT pg_terminate_backend(pid) " + sessions).Ok());
+    for (int tries = 0; other.One("SELECT count(*) " + sessions) != "0"; ++tries) {
+      ASSERT_LT(tries, 500) << "the sessions did not end";
+      ::usleep(10'000);
+    }
+  };
   {
     const StoreSnapshot snapshot(store);
     ASSERT_TRUE(snapshot.HasItsOwnTransaction());
     EXPECT_EQ(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
-    testing::OtherProgram(*place_).Run(
-        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + tag +
-        "'");
+    end_every_session();
     EXPECT_EQ(snapshot.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
     EXPECT_FALSE(snapshot.Grant("clerk", "NOMINA", "Tobri:TreeApp")) << "another user's grants";
     EXPECT_EQ(snapshot.RulesFlag("NOMINA", "Tobri:TreeApp"), "");
     EXPECT_EQ(snapshot.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
   }
-  EXPECT_FALSE(StoreSnapshot(store).Grant("admin", "NOMINA", "Tobri:Frame"));
-  EXPECT_FALSE(store.Grant("admin", "NOMINA", "Tobri:Frame"));
-  EXPECT_FALSE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+  EXPECT_EQ(StoreSnapshot(store).Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
+  EXPECT_EQ(store.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
+  end_every_session();
+  EXPECT_TRUE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+  end_every_session();
   const Status written = store.SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1});
-  EXPECT_FALSE(written.Ok());
-  EXPECT_THAT(written.Error(), HasSubstr("the server cannot be reached"));
+  EXPECT_TRUE(written.Ok()) << written.Error();
+  EXPECT_EQ(store.Grant("clerk", "NOMINA", "Tobri:Frame"), (Rights{1, 1, 1, 1}));
 }
 
 }  // namespace
