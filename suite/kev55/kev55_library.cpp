@@ -7,6 +7,7 @@
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
 #include "suite/kev55/server/server_connection.h"
+#include "suite/kev55/server_timeout.h"
 #include "suite/kev55/store/names.h"
 #include "suite/kev55/store/security_store.h"
 #include "suite/kev55/store/store_snapshot.h"
@@ -73,6 +74,14 @@ void Init(classlib::ErrorClass& errors, classlib::INIClass& ini) {
     if (opened.Ok()) {
       store = std::move(opened).Value();
       store->SetNotes([](std::string_view note) { rt::trace::Write("security", note); });
+      if (on_server) {
+        std::string warning;
+        store->SetRequestTimeout(ServerTimeout(ini, warning));
+        if (!warning.empty()) {
+          std::fprintf(stderr, "tobri: %s\n", rt::Utf8FromCp1252(warning).c_str());
+          rt::trace::Write("security", warning);
+        }
+      }
       if (on_server) {
         rt::trace::Write("security store", shown, "on its server");
       } else {

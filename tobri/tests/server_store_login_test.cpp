@@ -62,6 +62,26 @@ TEST_F(ServerStoreLoginTest, AWrongPasswordIsRefusedAsAgainstAFile) {
   EXPECT_EQ(fixture_.Finish(), 0);
 }
 
+// A request timeout that is not whole seconds from 1 to 300 is said once and not used: the menu
+// works with the default.
+TEST_F(ServerStoreLoginTest, AServerTimeoutOutOfItsRangeIsSaidAndTheDefaultUsed) {
+  for (const auto& [value, why] : {std::pair<const char*, const char*>{"0", "out of range"},
+                                   std::pair<const char*, const char*>{"cinco", "not a number"}}) {
+    ProgramFixture fixture;
+    fixture.WriteIni("[KEV55]\nServer=" + schema_->ConnectionString() + "\nServerTimeout=" + value +
+                     "\n");
+    auto& program = fixture.Start(kAdmin);
+    EXPECT_TRUE(program.FindWindow("Tobri:TreeApp")) << value;
+    EXPECT_EQ(Matching(fixture.TraceWords(), std::string("security [KEV55] ServerTimeout \"") +
+                                                 value + "\" is " + why +
+                                                 ": it is whole seconds from 1 to 300; 5 is used")
+                  .size(),
+              1u)
+        << value;
+    EXPECT_EQ(fixture.Finish(), 0);
+  }
+}
+
 bool DefinidosPorUsuarioDisabled(ProgramFixture& fixture) {
   auto& program = fixture.Start(kClerk);
   const std::optional<rt::WindowId> tree = program.FindWindow("Tobri:TreeApp");

@@ -21,6 +21,10 @@ constexpr Oid kInt4 = 23;
 // A write transaction waits for a row lock as long as the file store waits for its lock
 // (sqlite_hardening.cpp). Set for the transaction alone, so that the session keeps no state of the
 // program's and a pooler may hand its server connection to another client after each transaction.
+// A server that did not answer in time is not asked again for a while, so that the requests of a
+// window's opening fail at once rather than each waiting out its own timeout.
+constexpr std::chrono::milliseconds kPauseAfterTimeout{1000};
+
 constexpr char kBeginWrite[] = "BEGIN; SET LOCAL lock_timeout = '2s'";
 
 bool Succeeded(const PGresult* result) {
@@ -337,13 +341,13 @@ ServerResult ServerConnection::Execute(const std::string& sql, int count,
   };
   int flushed = 0;
   while ((flushed = Pq().PQflush(connection)) == 1) {
-    if (!wait_for(POLLOUT | POLLIN)) return LetGo(TimeoutReason());
+    if (!wait_for(POLLOUT | POLLIN)) return LetGo(TimeoutReason(), kPauseAfterTimeout);
   }
   if (flushed < 0) return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
   ServerResult last;
   for (;;) {
     while (Pq().PQisBusy(connection)) {
-      if (!wait_for(POLLIN)) return LetGo(TimeoutReason());
+      if (!wait_for(POLLIN)) return LetGo(TimeoutReason(), kPauseAfterTimeout);
       if (Pq().PQconsumeInput(connection) == 0) {
         return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
       }
@@ -368,11 +372,11 @@ std::string ServerConnection::TimeoutReason() const {
          " ms";
 }
 
-ServerResult ServerConnection::LetGo(std::string why) {
+ServerResult ServerConnection::LetGo(std::string why, std::chrono::milliseconds pause) {
   handle_.reset();
   lost_ = std::move(why);
-  next_attempt_ = std::chrono::steady_clock::now();
-  backoff_ = std::chrono::milliseconds(0);
+  next_attempt_ = std::chrono::steady_clock::now() + pause;
+  backoff_ = pause;
   return nullptr;
 }
 

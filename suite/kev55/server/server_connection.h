@@ -86,7 +86,8 @@ class ServerConnection final : public Connection {
 
  private:
   bool Reconnected();
-  ServerResult LetGo(std::string why);
+  ServerResult LetGo(std::string why,
+                     std::chrono::milliseconds pause = std::chrono::milliseconds(0));
   std::string TimeoutReason() const;
 
   ServerHandle handle_;

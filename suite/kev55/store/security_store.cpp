@@ -25,6 +25,13 @@ SecurityStore::SecurityStore(std::unique_ptr<Connection> db)
 
 SecurityStore::~SecurityStore() = default;
 
+void SecurityStore::SetRequestTimeout(std::chrono::milliseconds timeout) {
+  db_->SetRequestTimeout(timeout);
+  if (!readers_) return;
+  for (const std::unique_ptr<Reader>& reader : readers_->all)
+    reader->db->SetRequestTimeout(timeout);
+}
+
 OpenedStore SecurityStore::Opened(std::unique_ptr<Connection> db, std::string_view place,
                                   bool checked_whole) {
   std::unique_ptr<SecurityStore> store(new SecurityStore(std::move(db)));

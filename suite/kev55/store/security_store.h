@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -147,6 +148,10 @@ class SecurityStore {
   // The clock of the trail and the throttle; the system's until it is set. Set it before the store
   // is shared between threads.
   void SetClock(StoreClock clock);
+  // How long each request to a server may wait for its answer (none unless it is set): a server
+  // that does not answer in time fails the request as if nothing were granted, and its connection
+  // is made again at a later request. Set it before the store is shared between threads.
+  void SetRequestTimeout(std::chrono::milliseconds timeout);
   // The account on whose behalf the store's writes are recorded in the trail: the menu's logged-in
   // user, the administrator's own account in the tool. Empty until it is set. Set it before
   // another thread uses the store.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +29,7 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::SqlAnswer;
 
 // A schema of the test's own on the test server, and another program's connection to it.
 class ServerStoreTest : public ::testing::Test {
@@ -331,6 +335,47 @@ TEST_F(ServerStoreTest, AConnectionEndedByTheServerGrantsNothingUntilTheSnapshot
   const Status written = store.SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1});
   EXPECT_TRUE(written.Ok()) << written.Error();
   EXPECT_EQ(store.Grant("clerk", "NOMINA", "Tobri:Frame"), (Rights{1, 1, 1, 1}));
+}
+
+// A server that stops answering, as a frozen machine's would (each of the store's sessions
+// stopped): every request fails closed within the request timeout, a window's opening among them,
+// and none hangs; once the server answers again, so does the store.
+TEST_F(ServerStoreTest, AFrozenServerFailsEachRequestWithinTheTimeoutAndAnswersOnceItThaws) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  const std::string tag = "tobri_frozen_" + std::to_string(::getpid());
+  OpenedStore opened = SecurityStore::OpenOnServer(With("application_name=" + tag));
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  SecurityStore& store = *opened.Value();
+  store.SetRequestTimeout(std::chrono::seconds(1));
+  testing::SiteSession other(place_->ConnectionString());
+  const SqlAnswer sessions =
+      other.Run("SELECT pid FROM pg_stat_activity WHERE application_name = $1", {tag});
+  ASSERT_TRUE(sessions.Ok()) << sessions.error;
+  ASSERT_FALSE(sessions.rows.empty());
+  const auto signal_each = [&](int signal) {
+    for (const auto& row : sessions.rows) ASSERT_EQ(::kill(std::stoi(*row[0]), signal), 0);
+  };
+  signal_each(SIGSTOP);
+  const auto frozen_at = std::chrono::steady_clock::now();
+  {
+    const StoreSnapshot opening(store);
+    EXPECT_FALSE(opening.Grant("admin", "NOMINA", "Tobri:Frame"));
+    EXPECT_EQ(opening.ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "");
+  }
+  EXPECT_FALSE(store.Grant("admin", "NOMINA", "Tobri:Frame"));
+  EXPECT_FALSE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+  EXPECT_LT(std::chrono::steady_clock::now() - frozen_at, std::chrono::seconds(10))
+      << "each request waited out no more than its timeout";
+  signal_each(SIGCONT);
+
+  // The requests just after a timeout fail at once, for a moment, rather than wait again.
+  std::optional<Rights> answered;
+  for (int tries = 0; !answered && tries < 100; ++tries) {
+    answered = store.Grant("admin", "NOMINA", "Tobri:Frame");
+    if (!answered) ::usleep(50'000);
+  }
+  EXPECT_EQ(answered, (Rights{1, 2, 3, 4}));
+  EXPECT_EQ(StoreSnapshot(store).Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
 }
 
 }  // namespace
