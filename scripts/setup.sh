@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config dpkg-dev lintian desktop-file-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsqlite3-dev libsodium-dev libpq-dev postgresql-15 postgresql-client-15
+  libsqlite3-dev libsodium-dev libpq-dev postgresql-15 postgresql-client-15 pgbouncer
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
   libfontconfig-dev libxcb1-dev fonts-liberation fonts-dejavu-core adwaita-icon-theme
   xvfb xauth hyperfine time

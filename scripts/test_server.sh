@@ -9,6 +9,9 @@
 # without logging in, and pgcrypto is made once in the database's public schema. The folder then
 # holds `conninfo` (the superuser's libpq connection string, without the password; the others
 # log in with user= added) and `pgpass` (the password file for PGPASSFILE, with all three).
+# A pgbouncer in transaction mode stands in front of the server, as a site's pooler would, with a
+# pool of 10 server connections for each database, on a socket of its own in the same folder:
+# `pooled_conninfo` is the superuser's connection string through it.
 # Run as root, the cluster belongs to an unprivileged user (nobody), since the server refuses to run
 # as root; otherwise it belongs to the caller.
 set -euo pipefail
@@ -127,11 +130,72 @@ remove_folder() {
   rm -rf "$folder"
 }
 
+# The port of the pooler in front of a server on `port`: beside every folder's own server port.
+pooler_port_of() {
+  echo $(($1 + 20000))
+}
+
+stop_pooler() {
+  local home="$1"
+  [ -f "$home/pgbouncer.pid" ] || return 0
+  local pid
+  pid=$(cat "$home/pgbouncer.pid")
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -f "$home/pgbouncer.pid"
+}
+
+start_pooler() {
+  local home="$1" port="$2" pooler_port="$3"
+  shift 3
+  (
+    umask 077
+    # Its own file of the roles' passwords, with which it logs in to the server for its clients.
+    for entry in "$@"; do
+      printf '"%s" "%s"\n' "${entry%%:*}" "${entry#*:}"
+    done >"$home/pgbouncer.users"
+    cat >"$home/pgbouncer.ini" <<EOF
+[databases]
+* = host=$home port=$port
+
+[pgbouncer]
+listen_addr =
+listen_port = $pooler_port
+unix_socket_dir = $home
+auth_type = scram-sha-256
+auth_file = $home/pgbouncer.users
+pool_mode = transaction
+default_pool_size = 10
+max_db_connections = 10
+max_client_conn = 1000
+logfile = $home/pgbouncer.log
+pidfile = $home/pgbouncer.pid
+EOF
+  )
+  if [ "$(id -u)" -eq 0 ]; then
+    chown "$(stat -c %U "$home/data"):" "$home/pgbouncer.users" "$home/pgbouncer.ini"
+  fi
+  if ! (cd "$home" && as_owner_of "$home/data" pgbouncer -d -q "$home/pgbouncer.ini"); then
+    cat "$home/pgbouncer.log" >&2 || true
+    fail "the pooler in front of $home/data does not start"
+  fi
+  for _ in $(seq 200); do
+    [ -S "$home/.s.PGSQL.$pooler_port" ] && return 0
+    sleep 0.05
+  done
+  cat "$home/pgbouncer.log" >&2 || true
+  fail "the pooler in front of $home/data does not listen"
+}
+
 stop_server() {
   local folder="$1"
   [ -e "$folder" ] || return 0
   local home
   home=$(home_of "$folder")
+  stop_pooler "$home"
   if [ -f "$home/data/postmaster.pid" ]; then
     # A server that is not running any more (a killed run) leaves its pid file behind; pg_ctl
     # then reports that, and the folder goes all the same.
@@ -206,11 +270,17 @@ EOF
     fail "the server in $home/data does not start"
   fi
 
+  local pooler_port
+  pooler_port=$(pooler_port_of "$port")
+  local roles=("$superuser:$password" "$workstation:$workstation_password"
+    "$administrator:$administrator_password")
   (
     umask 077
-    for entry in "$superuser:$password" "$workstation:$workstation_password" \
-      "$administrator:$administrator_password"; do
-      printf '%s:%s:*:%s:%s\n' "$(pgpass_field "$home")" "$port" "${entry%%:*}" "${entry#*:}"
+    for entry in "${roles[@]}"; do
+      for each_port in "$port" "$pooler_port"; do
+        printf '%s:%s:*:%s:%s\n' "$(pgpass_field "$home")" "$each_port" "${entry%%:*}" \
+          "${entry#*:}"
+      done
     done >"$folder/pgpass"
   )
   local conninfo
@@ -229,8 +299,11 @@ EOF
     cat "$home/roles.log" >&2
     fail "the roles of the store cannot be made in $home/data"
   fi
+  start_pooler "$home" "$port" "$pooler_port" "${roles[@]}"
   printf '%s\n' "$conninfo" >"$folder/conninfo"
-  echo "test_server: running on $home, port $port"
+  printf 'host=%s port=%s dbname=postgres user=%s\n' "$(conninfo_value "$home")" "$pooler_port" \
+    "$superuser" >"$folder/pooled_conninfo"
+  echo "test_server: running on $home, port $port, its pooler on port $pooler_port"
 }
 
 [ $# -ge 2 ] || usage

@@ -78,6 +78,15 @@ std::string TestServer::ConnectionStringAs(SiteRole role) const {
   return AsRole(connection_string_, role);
 }
 
+std::string TestServer::PooledConnectionString() const {
+  std::ifstream file(folder_ / "pooled_conninfo");
+  std::string pooled;
+  if (!std::getline(file, pooled) || pooled.empty()) {
+    throw std::runtime_error("the test server in " + folder_.string() + " has no pooler in front");
+  }
+  return pooled;
+}
+
 std::optional<TestServer> FindTestServer() {
   std::optional<TestServer> server;
   if (!IsSet("TOBRI_TEST_SERVER")) {
@@ -124,6 +133,49 @@ TestSchema::~TestSchema() {
   } catch (const std::runtime_error& error) {
     ADD_FAILURE() << "cannot drop schema " << name_ << ": " << error.what();
   }
+}
+
+TestDatabase::TestDatabase(const TestServer& server) : server_(server), name_(NewSchemaName()) {
+  // A database is made outside any transaction, so each statement goes on its own.
+  const Connection connection = Connect(server_);
+  for (const std::string& statement :
+       {"DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", "CREATE DATABASE " + name_}) {
+    if (const std::string problem = Execute(connection.get(), statement); !problem.empty()) {
+      throw std::runtime_error("cannot make database " + name_ + " on the test server: " + problem);
+    }
+  }
+  Connection inside(PQconnectdb(DirectConnectionString().c_str()), &PQfinish);
+  if (PQstatus(inside.get()) != CONNECTION_OK) {
+    throw std::runtime_error(ConnectionProblem(server_, inside.get()));
+  }
+  if (const std::string problem = Execute(inside.get(), "CREATE EXTENSION pgcrypto SCHEMA public");
+      !problem.empty()) {
+    throw std::runtime_error("cannot make pgcrypto in database " + name_ + ": " + problem);
+  }
+  (void)server_.PooledConnectionString();
+}
+
+TestDatabase::~TestDatabase() {
+  try {
+    const Connection connection = Connect(server_);
+    const std::string problem =
+        Execute(connection.get(), "DROP DATABASE " + name_ + " WITH (FORCE)");
+    if (!problem.empty()) ADD_FAILURE() << "cannot drop database " << name_ << ": " << problem;
+  } catch (const std::runtime_error& error) {
+    ADD_FAILURE() << "cannot drop database " << name_ << ": " << error.what();
+  }
+}
+
+std::string TestDatabase::ConnectionString() const {
+  return server_.PooledConnectionString() + " dbname=" + name_;
+}
+
+std::string TestDatabase::ConnectionStringAs(SiteRole role) const {
+  return AsRole(ConnectionString(), role);
+}
+
+std::string TestDatabase::DirectConnectionString() const {
+  return server_.ConnectionString() + " dbname=" + name_;
 }
 
 }  // namespace test_support

@@ -28,6 +28,9 @@ class TestServer {
   const std::string& ConnectionString() const { return connection_string_; }
   // The same as one of the site's roles.
   std::string ConnectionStringAs(SiteRole role) const;
+  // The superuser's connection string through the pooler in front of the server (pgbouncer in
+  // transaction mode, as a site's would be); throws std::runtime_error when there is none.
+  std::string PooledConnectionString() const;
 
  private:
   std::filesystem::path folder_;
@@ -60,6 +63,30 @@ class TestSchema {
   TestServer server_;
   std::string name_;
   std::string connection_string_;
+};
+
+// A fresh database on the server for one test, reached through the server's pooler as a site's
+// workstations reach theirs: a pooler in transaction mode passes no session setting, so the store
+// is the database's public schema, where pgcrypto is made too. It is dropped with everything in it
+// when it goes, the sessions still in it ended.
+class TestDatabase {
+ public:
+  // Throws std::runtime_error when the server refuses it or has no pooler.
+  explicit TestDatabase(const TestServer& server);
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Through the pooler, as the superuser or one of the site's roles.
+  std::string ConnectionString() const;
+  std::string ConnectionStringAs(SiteRole role) const;
+  // Straight to the server, past the pooler.
+  std::string DirectConnectionString() const;
+
+ private:
+  TestServer server_;
+  std::string name_;
 };
 
 }  // namespace test_support

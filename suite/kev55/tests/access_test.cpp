@@ -105,7 +105,7 @@ TEST_P(RefusedWriteTest, IsRefusedWithItsReasonAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedWriteTest,
     ::testing::Combine(
-        testing::kBothEngines,
+        testing::kEveryWay,
         ::testing::Values(
             RefusedWrite{"DuplicateUser",
                          [](SecurityStore& s) {
@@ -199,7 +199,7 @@ TEST_P(AccessTest, ListsShowWhatWasWrittenWithoutHashes) {
   EXPECT_EQ(rules[0].visibility, "D");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AccessTest, testing::kBothEngines, testing::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, AccessTest, testing::kEveryWay, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -61,7 +61,7 @@ TEST_P(RefusedLoginTest, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedLoginTest,
     ::testing::Combine(
-        testing::kBothEngines,
+        testing::kEveryWay,
         ::testing::Values(
             RefusedLogin{"WrongPassword", "admin", "s3cret-adm", "01", "ADM"},
             RefusedLogin{"PasswordWithTrailingBlank", "admin", "s3cret-Adm ", "01", "ADM"},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
             RefusedLogin{"EmptyGroup", "admin", kAdminPassword, "01", ""})),
     testing::EngineAndRowName<RefusedLogin>);
 
-INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, testing::kBothEngines, testing::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, testing::kEveryWay, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

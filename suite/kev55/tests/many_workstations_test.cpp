@@ -1,8 +1,12 @@
 // Many workstations logging in against one server while an administrator saves a definition: every
-// one is answered, and each sees the definition whole, as it was before a save or after it.
+// one is answered, its login written to the trail, and each sees the definition whole, as it was
+// before a save or after it. Straight to the server, fifty at once; through a pooler in transaction
+// mode with ten server connections, two hundred, twenty-five at a time (each of them four of the
+// pooler's clients), so that many more clients than server connections share its sessions.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -14,7 +18,22 @@
 namespace kev55 {
 namespace {
 
-constexpr int kWorkstations = 50;
+struct Load {
+  int workstations;
+  int at_once;
+};
+
+Load LoadOf(testing::Engine engine) {
+  return engine == testing::Engine::Pooled ? Load{200, 25} : Load{50, 50};
+}
+
+long long AcceptedLogins(const SecurityStore& store) {
+  std::vector<AuditEntry> trail;
+  EXPECT_TRUE(store.ListAudit("", "admin", trail).Ok());
+  return std::count_if(trail.begin(), trail.end(), [](const AuditEntry& entry) {
+    return entry.event == audit_event::kLoginAccepted;
+  });
+}
 
 // The two definitions the administrator saves in turn: the rules flag and the clerk group's rule
 // for ?Boton1, as a workstation reads them.
@@ -36,14 +55,19 @@ TEST_P(ManyWorkstationsTest, EachLoginIsAnsweredAndSeesOneWholeDefinition) {
   // server's connections time out.
   GTEST_SKIP() << "run in the build without sanitizers";
 #endif
-  std::vector<test_support::RunResult> results(kWorkstations);
-  std::atomic<int> running{kWorkstations};
+  const Load load = LoadOf(GetParam());
+  const long long accepted_before = AcceptedLogins(*store_);
+  std::vector<test_support::RunResult> results(load.workstations);
+  std::atomic<int> running{load.workstations};
+  std::atomic<int> next_workstation{0};
   std::vector<std::thread> workstations;
-  for (int i = 0; i < kWorkstations; ++i) {
-    workstations.emplace_back([&, i] {
-      results[i] = test_support::RunProgram(KEV55_LOGIN_PROBE, {place_->ConnectionString()}, "",
-                                            directory_.Path());
-      --running;
+  for (int lane = 0; lane < load.at_once; ++lane) {
+    workstations.emplace_back([&] {
+      for (int i = next_workstation++; i < load.workstations; i = next_workstation++) {
+        results[i] = test_support::RunProgram(KEV55_LOGIN_PROBE, {place_->ConnectionString()}, "",
+                                              directory_.Path());
+        --running;
+      }
     });
   }
   int saves = 0;
@@ -59,11 +83,14 @@ TEST_P(ManyWorkstationsTest, EachLoginIsAnsweredAndSeesOneWholeDefinition) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_THAT(result.out, ::testing::AnyOf(kBefore.seen, kAfter.seen));
   }
+  EXPECT_EQ(AcceptedLogins(*store_) - accepted_before, load.workstations)
+      << "every login is in the trail";
   RecordProperty("saves", saves);
 }
 
 // Only a server has many workstations.
-INSTANTIATE_TEST_SUITE_P(Engines, ManyWorkstationsTest, ::testing::Values(testing::Engine::Server),
+INSTANTIATE_TEST_SUITE_P(Engines, ManyWorkstationsTest,
+                         ::testing::Values(testing::Engine::Server, testing::Engine::Pooled),
                          testing::EngineName);
 
 }  // namespace

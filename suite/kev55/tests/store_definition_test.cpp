@@ -99,7 +99,7 @@ TEST_P(RefusedRegistrationTest, IsRefusedAndLeavesTheCatalogueEmpty) {
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedRegistrationTest,
     ::testing::Combine(
-        testing::kBothEngines,
+        testing::kEveryWay,
         ::testing::Values(RefusedRegistration{"BlankProcedure",
                                               {"NOMINA", "   ", "T_T", "TOBRI"},
                                               "a procedure name may not be empty"},
@@ -219,7 +219,7 @@ const ControlRuleEntry kValidRule{"", "", "?Aceptar", "USR", "1", "D"};
 INSTANTIATE_TEST_SUITE_P(
     Engines, RefusedSaveTest,
     ::testing::Combine(
-        testing::kBothEngines,
+        testing::kEveryWay,
         ::testing::Values(
             RefusedSave{"UnknownApplication", "CONTAB", "Tobri:TreeApp", "0", kValidRule,
                         "no such application"},
@@ -288,7 +288,7 @@ TEST_P(StoreDefinitionTest, ASaveBesideAnotherWriterIsLockedOutAndWorksOnceItHas
   EXPECT_EQ(store_->ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StoreDefinitionTest, testing::kBothEngines, testing::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, StoreDefinitionTest, testing::kEveryWay, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

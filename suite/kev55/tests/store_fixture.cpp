@@ -48,22 +48,24 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file) {
 }
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-  return info.param == Engine::File ? "File" : "Server";
+  return info.param == Engine::File ? "File" : info.param == Engine::Server ? "Server" : "Pooled";
 }
 
 StoreClock ClockThatDoesNotWait() {
   return {StoreClock::System().now, [](std::chrono::seconds) {}};
 }
 
-void PrintTo(Engine engine, std::ostream* out) {
-  *out << (engine == Engine::File ? "File" : "Server");
-}
+void PrintTo(Engine engine, std::ostream* out) { *out << EngineName({engine, 0}); }
 
 StorePlace::StorePlace(Engine engine, const std::filesystem::path& folder)
     : engine_(engine), file_(folder / "security.db") {
-  if (engine_ != Engine::Server) return;
+  if (engine_ == Engine::File) return;
   if (const std::optional<test_support::TestServer> server = test_support::FindTestServer()) {
-    schema_.emplace(*server);
+    if (engine_ == Engine::Server) {
+      schema_.emplace(*server);
+    } else {
+      database_.emplace(*server);
+    }
   }
 }
 
@@ -78,11 +80,19 @@ OpenedStore StorePlace::Open() const {
 }
 
 std::string StorePlace::ConnectionString() const {
-  return schema_ ? schema_->ConnectionString() : std::string();
+  return schema_     ? schema_->ConnectionString()
+         : database_ ? database_->ConnectionString()
+                     : std::string();
+}
+
+std::string StorePlace::DirectConnectionString() const {
+  return database_ ? database_->DirectConnectionString() : ConnectionString();
 }
 
 std::string StorePlace::ConnectionStringAs(test_support::SiteRole role) const {
-  return schema_ ? schema_->ConnectionStringAs(role) : std::string();
+  return schema_     ? schema_->ConnectionStringAs(role)
+         : database_ ? database_->ConnectionStringAs(role)
+                     : std::string();
 }
 
 struct OtherProgram::Handle {
@@ -96,7 +106,7 @@ OtherProgram::OtherProgram(const StorePlace& place)
     EXPECT_EQ(sqlite3_open_v2(place.File().c_str(), &handle_->file, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
   } else {
-    handle_->server = PQconnectdb(place.ConnectionString().c_str());
+    handle_->server = PQconnectdb(place.DirectConnectionString().c_str());
     EXPECT_EQ(PQstatus(handle_->server), CONNECTION_OK) << PQerrorMessage(handle_->server);
   }
 }

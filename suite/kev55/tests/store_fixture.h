@@ -42,30 +42,38 @@ std::unique_ptr<SecurityStore> OpenOrFail(const std::filesystem::path& file);
 // test something else: the waits themselves are tested on a clock of their own.
 StoreClock ClockThatDoesNotWait();
 
-// The two engines a store is kept by: a SQLite file, a PostgreSQL server.
-enum class Engine { File, Server };
+// The two engines a store is kept by: a SQLite file, a PostgreSQL server; and the server as a
+// site's workstations may reach it, through a pooler in transaction mode (Pooled).
+enum class Engine { File, Server, Pooled };
 
-// "File" or "Server", for the names of a test's engine cases and their descriptions.
+// "File", "Server" or "Pooled", for the names of a test's engine cases and their descriptions.
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
 void PrintTo(Engine engine, std::ostream* out);
 
-// A place for one test's store: a file in the test's folder, or a schema of the test's own on the
-// test command's server (platform/testing/test_server.h).
+// A place for one test's store: a file in the test's folder, a schema of the test's own on the
+// test command's server (platform/testing/test_server.h), or a database of the test's own reached
+// through the server's pooler.
 class StorePlace {
  public:
   // Without a test server the calling test is skipped or failed (FindTestServer) and the place is
   // not Ready.
   StorePlace(Engine engine, const std::filesystem::path& folder);
 
-  bool Ready() const { return engine_ == Engine::File || schema_.has_value(); }
+  bool Ready() const {
+    return engine_ == Engine::File || schema_.has_value() || database_.has_value();
+  }
   Engine GetEngine() const { return engine_; }
   OpenedStore Create() const;
   OpenedStore Open() const;
   const std::filesystem::path& File() const { return file_; }
-  // The server's connection string with the test's schema; empty for a file.
+  // The server's connection string with the test's schema or database; empty for a file.
   std::string ConnectionString() const;
+  // The same, past the pooler.
+  std::string DirectConnectionString() const;
   // The test's schema on the server; empty for a file.
-  std::string SchemaName() const { return schema_ ? schema_->Name() : std::string(); }
+  std::string SchemaName() const {
+    return schema_ ? schema_->Name() : database_ ? "public" : std::string();
+  }
   // The same as one of the site's roles that log in (test_support::SiteRole).
   std::string ConnectionStringAs(test_support::SiteRole role) const;
 
@@ -73,6 +81,7 @@ class StorePlace {
   Engine engine_;
   std::filesystem::path file_;
   std::optional<test_support::TestSchema> schema_;
+  std::optional<test_support::TestDatabase> database_;
 };
 
 // Another program's connection to the store at the place, through the engine's own library. Each
@@ -171,6 +180,9 @@ class SampleStoreTest : public ::testing::TestWithParam<Engine>, protected Sampl
 };
 
 inline const auto kBothEngines = ::testing::Values(Engine::File, Engine::Server);
+// Both engines, and the server through a pooler in transaction mode as well: for the suites whose
+// requests a pooler could break (logins, lookups, snapshots, saves, threads).
+inline const auto kEveryWay = ::testing::Values(Engine::File, Engine::Server, Engine::Pooled);
 
 // A table of cases on the sample store, each case once on each engine:
 // INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Combine(kBothEngines, ::testing::Values(
@@ -185,8 +197,8 @@ class SampleStoreTableTest : public ::testing::TestWithParam<std::tuple<Engine, 
 
 template <typename Row>
 std::string EngineAndRowName(const ::testing::TestParamInfo<std::tuple<Engine, Row>>& info) {
-  return std::string(std::get<1>(info.param).name) +
-         (std::get<0>(info.param) == Engine::File ? "_File" : "_Server");
+  return std::string(std::get<1>(info.param).name) + "_" +
+         EngineName({std::get<0>(info.param), info.index});
 }
 
 }  // namespace kev55::testing

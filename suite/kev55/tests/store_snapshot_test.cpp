@@ -105,7 +105,7 @@ TEST_P(StoreSnapshotTest, FitsAWindowThreadsStack) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StoreSnapshotTest, testing::kBothEngines, testing::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, StoreSnapshotTest, testing::kEveryWay, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -91,7 +91,7 @@ TEST_P(ThreadsTest, LookupsAndTheSecurityWindowsCallsFitAWindowThreadsStack) {
   RecordProperty("stack_bytes_used", static_cast<int>(used));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ThreadsTest, testing::kBothEngines, testing::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ThreadsTest, testing::kEveryWay, testing::EngineName);
 
 }  // namespace
 }  // namespace kev55

@@ -229,7 +229,7 @@ TEST_P(TrailTest, APolicyOutOfRangeIsRefusedAndTheDefaultsStand) {
   EXPECT_EQ(policy, (ThrottlePolicy{true, 10, 900}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TrailTest, testing::kBothEngines, testing::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TrailTest, testing::kEveryWay, testing::EngineName);
 
 }  // namespace
 
