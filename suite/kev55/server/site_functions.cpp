@@ -207,6 +207,10 @@ BEGIN
     -- A nonce the store does not know (used, expired or never made) names nobody: its refusal
     -- is counted for the empty name, which no user has.
     INSERT INTO @s@.refused_logins (user_name, at) VALUES (v_name, v_now);
+    -- Refusals that have left the window count no more and go, so the table stays small.
+    DELETE FROM @s@.refused_logins AS r
+      WHERE r.user_name = v_name
+        AND r.at <= v_now - @s@.policy_value('throttle_window_seconds', 900, 1);
     RETURN NEXT;
     RETURN;
   END IF;

@@ -61,6 +61,8 @@ EngineStatus SecurityStore::PrepareAll() {
       {&statements->recent_refusals,
        "SELECT count(*) FROM refused_logins WHERE user_name = ?1 AND at > ?2"},
       {&statements->refuse_login, "INSERT INTO refused_logins (user_name, at) VALUES (?1, ?2)"},
+      {&statements->forget_old_refusals,
+       "DELETE FROM refused_logins WHERE user_name = ?1 AND at <= ?2"},
       {&statements->clear_refusals, "DELETE FROM refused_logins WHERE user_name = ?1"},
       {&statements->audit,
        "INSERT INTO audit (at, event, user_name, company, application, host, account, detail)"

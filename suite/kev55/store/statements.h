@@ -24,6 +24,7 @@ struct SecurityStore::Statements {
   Statement policy;
   Statement recent_refusals;
   Statement refuse_login;
+  Statement forget_old_refusals;
   Statement clear_refusals;
   Statement audit;
   Statement begin;

@@ -65,11 +65,22 @@ long long SecurityStore::RecentRefusals(const std::string& user, std::int64_t si
 
 Status SecurityStore::RecordLogin(const std::string& user, LoginOutcome outcome,
                                   const AuditEntry& entry) {
+  // The name's refusals that have left the throttle's window count no more: they go as the next
+  // one is counted, so that the table holds no more than a window's refusals of each name.
+  ThrottlePolicy policy;
+  const bool forget = outcome == LoginOutcome::Refused && ReadPolicy(policy).Ok();
   return InTransaction([&] {
     if (outcome == LoginOutcome::Refused) {
+      const std::int64_t now = clock_.now();
       StatementUse use(statements_->refuse_login.get());
-      if (use.Bind(user).Bind(static_cast<long long>(clock_.now())).Step() != StepResult::Done) {
+      if (use.Bind(user).Bind(static_cast<long long>(now)).Step() != StepResult::Done) {
         return Fail("could not count the refused login", use.Failure());
+      }
+      StatementUse old(statements_->forget_old_refusals.get());
+      if (forget &&
+          old.Bind(user).Bind(static_cast<long long>(now - policy.window_seconds)).Step() !=
+              StepResult::Done) {
+        return Fail("could not forget the refusals older than the window", old.Failure());
       }
     } else if (outcome == LoginOutcome::Accepted) {
       StatementUse use(statements_->clear_refusals.get());

@@ -245,6 +245,21 @@ TEST_F(SiteStoreTest, AnAcceptedLoginClearsTheNamesRefusals) {
   EXPECT_EQ(Refusals("clerk"), 1);
 }
 
+// A refusal counted on the server takes the name's refusals outside the window with it.
+TEST_F(SiteStoreTest, ARefusalTakesTheNamesRefusalsOutsideTheWindowWithIt) {
+  Superuser().Run(
+      "INSERT INTO refused_logins (user_name, at) VALUES ('admin', 1), ('clerk', 1),"
+      " ('admin', extract(epoch FROM now())::bigint)");
+  const testing::BegunLogin begun =
+      testing::BeginLogin(Workstation(), "admin", "01", "NOMINA", "ADM", "caja-3");
+  const testing::LoginProof proof = testing::ProveLogin("not the password", begun);
+  ASSERT_FALSE(
+      testing::FinishLogin(Workstation(), begun.server_nonce, proof.client_nonce, proof.proof)
+          .accepted);
+  EXPECT_EQ(Refusals("admin"), 2) << "the one within the window and the new one";
+  EXPECT_EQ(Refusals("clerk"), 1) << "another name's are left for its own next refusal";
+}
+
 // Each way a login fails: how it is tried, and the name its refusal is counted for.
 struct FailedLogin {
   const char* name;

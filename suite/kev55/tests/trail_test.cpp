@@ -221,6 +221,26 @@ TEST_P(TrailTest, RefusalsOutsideTheWindowAndAThrottleSwitchedOffWaitForNothing)
   EXPECT_EQ(policy, (ThrottlePolicy{false, 2, 60}));
 }
 
+// A refusal that has left the window goes as the next one of its name is counted, on the clock of
+// the store that counts it: the table holds no more than a window's refusals of each name.
+TEST_P(TrailTest, RefusalsOutsideTheWindowGoAsTheNextIsCounted) {
+  ASSERT_TRUE(store_->SetPolicy({true, 5, 60}).Ok());
+  const auto expect_kept = [&](int count) {
+    const std::string kept = "(SELECT count(*) FROM refused_logins) = " + std::to_string(count);
+    testing::OtherProgram(*place_).Run(
+        GetParam() == testing::Engine::File
+            ? "SELECT CASE WHEN " + kept + " THEN 1 ELSE json('not kept') END"
+            : "DO $$ BEGIN IF NOT " + kept + " THEN RAISE 'not kept'; END IF; END $$");
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LogIn("admin", "wrong"));
+  EXPECT_FALSE(LogIn("clerk", "wrong"));
+  ASSERT_NO_FATAL_FAILURE(expect_kept(4));
+  clock_.Pass(seconds(61));
+  EXPECT_FALSE(LogIn("admin", "wrong"));
+  ASSERT_NO_FATAL_FAILURE(expect_kept(2))
+      << "admin's last refusal, and clerk's, not yet counted again";
+}
+
 TEST_P(TrailTest, APolicyOutOfRangeIsRefusedAndTheDefaultsStand) {
   EXPECT_FALSE(store_->SetPolicy({true, 0, 60}).Ok());
   EXPECT_FALSE(store_->SetPolicy({true, 5, 0}).Ok());
