@@ -50,6 +50,10 @@ class Connection {
   // alone may remove entries (server/site_functions.h).
   virtual std::string_view PruneTrail() const { return "DELETE FROM audit WHERE at < ?1"; }
 
+  // True when a login whose count or trail entry cannot be written still stands, as on a file, the
+  // workstation's own; a server's store decides no login it cannot record, whichever session asks.
+  virtual bool KeepsLoginsItCannotRecord() const { return true; }
+
   // How long a request may wait for a server's answer before it fails and the connection is made
   // again at the next one; an embedded file waits for its lock as it always does.
   virtual void SetRequestTimeout(std::chrono::milliseconds) {}

@@ -39,6 +39,16 @@ std::string FirstLine(const char* message) {
   return text.empty() ? "unknown error" : text;
 }
 
+// libpq's message on one line: a multi-host string's says what each host answered, a line each.
+std::string EveryLine(const char* message) {
+  std::string text = message != nullptr ? message : "";
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end)) {
+    text.replace(end, 1, "; ");
+  }
+  return text.empty() ? "unknown error" : text;
+}
+
 // The kind of the server's refusal by its SQLSTATE: lock not available, serialization failure,
 // deadlock, a statement cancelled by its timeout; a read-only transaction; no privilege; disk full;
 // a key that exists already; a damaged page or index; a table, column, function or object that
@@ -283,7 +293,7 @@ rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_st
           OpenFault::Denied);
     }
     return OpenStatus::Failed(
-        "the server cannot be reached: " + FirstLine(Pq().PQerrorMessage(connection)),
+        "the server cannot be reached: " + EveryLine(Pq().PQerrorMessage(connection)),
         OpenFault::Unreachable);
   }
   if (Pq().PQsetnonblocking(connection, 1) != 0) {

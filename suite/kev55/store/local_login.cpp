@@ -170,8 +170,11 @@ EngineResult<LoginDecision> SecurityStore::FinishLoginHere(std::string_view serv
   // Only a valid login shows whose account it was; a refused one names what was given.
   entry.account = valid ? entry.user : std::string();
   if (const Status trail = RecordLogin(PlainName(attempt.user), outcome, entry); !trail.Ok()) {
-    decision.trail_failure = trail.Error();
     Note("audit trail not written: " + trail.Error());
+    if (!db_->KeepsLoginsItCannotRecord()) {
+      return EngineStatus::Failed("the login cannot be recorded: " + trail.Error());
+    }
+    decision.trail_failure = trail.Error();
   }
   return decision;
 }

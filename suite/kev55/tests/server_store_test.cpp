@@ -152,6 +152,34 @@ INSTANTIATE_TEST_SUITE_P(
                           "the server cannot be reached"}),
     test_support::RowName);
 
+// A multi-host string's refusal names what each host answered, not only the first.
+TEST_F(ServerStoreTest, AStringOfSeveralHostsThatNoneAnswersNamesEachOne) {
+  const std::string first = (directory_.Path() / "first").string();
+  const std::string second = (directory_.Path() / "second").string();
+  const OpenedStore opened =
+      SecurityStore::OpenOnServer("host=" + first + "," + second + " port=1");
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), OpenFault::Unreachable);
+  EXPECT_THAT(opened.Error(), AllOf(HasSubstr(first), HasSubstr(second)));
+}
+
+// A session that cannot write the store (a standby's, or one that the DBA made read-only) cannot
+// record a login, and a server's store decides no login it cannot record: refused, and why.
+TEST_F(ServerStoreTest, ALoginThatCannotBeRecordedIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
+  OpenedStore opened = SecurityStore::OpenOnServer(With(
+      "options='-c search_path=" + place_->SchemaName() + " -c default_transaction_read_only=on'"));
+  ASSERT_TRUE(opened.Ok()) << opened.Error();
+  testing::NoteRecorder notes;
+  opened.Value()->SetNotes(notes.Taker());
+  const LoginAnswer answer =
+      opened.Value()->CheckLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA");
+  EXPECT_EQ(answer.outcome, LoginOutcome::Fault);
+  EXPECT_FALSE(answer.values);
+  EXPECT_THAT(answer.trail_failure, HasSubstr("the login cannot be recorded"));
+  EXPECT_THAT(answer.trail_failure, HasSubstr("read-only transaction"));
+}
+
 TEST_F(ServerStoreTest, APasswordInAUriIsRefusedAndShownHidden) {
   ASSERT_NO_FATAL_FAILURE(MakeSampleStore());
   const std::string uri = "postgresql://someone:n0t-for-eyes@localhost/suite";
@@ -287,7 +315,8 @@ TEST_F(ServerStoreTest, ASessionThatMayOnlyReadLooksUpAndWritesNothing) {
         With("options='-c search_path=" + name + " -c role=" + name + "_reader'"));
     ASSERT_TRUE(opened.Ok()) << opened.Error();
     SecurityStore& store = *opened.Value();
-    EXPECT_TRUE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
+    EXPECT_FALSE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"))
+        << "a login it cannot record";
     EXPECT_EQ(store.Grant("admin", "NOMINA", "Tobri:Frame"), (Rights{1, 2, 3, 4}));
     EXPECT_EQ(StoreSnapshot(store).ControlRule("NOMINA", "Tobri:TreeApp", "?Boton1", "USR"), "1D");
     const Status written = store.SetGrant("clerk", "NOMINA", "Tobri:Frame", {1, 1, 1, 1});
