@@ -49,6 +49,17 @@ std::string EveryLine(const char* message) {
   return text.empty() ? "unknown error" : text;
 }
 
+// A connection's failure carries no SQLSTATE: only the words tell a server that refused the login
+// (a failed authentication, no rule of the server's for this client, a certificate it or libpq
+// refused) from one that could not be reached.
+bool RefusesTheLogin(std::string_view why) {
+  for (const std::string_view words :
+       {"authentication failed", "no pg_hba.conf entry", "certificate"}) {
+    if (why.find(words) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // The kind of the server's refusal by its SQLSTATE: lock not available, serialization failure,
 // deadlock, a statement cancelled by its timeout; a read-only transaction; no privilege; disk full;
 // a key that exists already; a damaged page or index; a table, column, function or object that
@@ -292,9 +303,11 @@ rt::Result<ServerHandle, OpenFault> ReachServer(const std::string& connection_st
           "the server asks for a password that neither ~/.pgpass nor PGPASSFILE gives",
           OpenFault::Denied);
     }
-    return OpenStatus::Failed(
-        "the server cannot be reached: " + EveryLine(Pq().PQerrorMessage(connection)),
-        OpenFault::Unreachable);
+    const std::string why = EveryLine(Pq().PQerrorMessage(connection));
+    if (RefusesTheLogin(why)) {
+      return OpenStatus::Failed("the server refuses the login: " + why, OpenFault::Denied);
+    }
+    return OpenStatus::Failed("the server cannot be reached: " + why, OpenFault::Unreachable);
   }
   if (Pq().PQsetnonblocking(connection, 1) != 0) {
     return OpenStatus::Failed(FirstLine(Pq().PQerrorMessage(connection)), OpenFault::Failed);

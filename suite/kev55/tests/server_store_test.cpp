@@ -163,6 +163,23 @@ TEST_F(ServerStoreTest, AStringOfSeveralHostsThatNoneAnswersNamesEachOne) {
   EXPECT_THAT(opened.Error(), AllOf(HasSubstr(first), HasSubstr(second)));
 }
 
+// A server that refuses the login is reported as such, not as one out of reach.
+TEST_F(ServerStoreTest, AWrongPasswordOfTheServersIsARefusedLoginNotAServerOutOfReach) {
+  const std::filesystem::path file = directory_.Path() / "wrong.pgpass";
+  {
+    std::ofstream pgpass(file);
+    pgpass << "*:*:*:*:not the password\n";
+  }
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const OpenedStore opened =
+      SecurityStore::OpenOnServer(place_->ConnectionString() + " passfile=" + file.string());
+  ASSERT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.GetKind(), OpenFault::Denied);
+  EXPECT_THAT(opened.Error(), HasSubstr("the server refuses the login: "));
+  EXPECT_THAT(opened.Error(), HasSubstr("password authentication failed"));
+}
+
 // A session that cannot write the store (a standby's, or one that the DBA made read-only) cannot
 // record a login, and a server's store decides no login it cannot record: refused, and why.
 TEST_F(ServerStoreTest, ALoginThatCannotBeRecordedIsRefused) {
