@@ -33,8 +33,6 @@ EngineResult<std::unique_ptr<Reader>> OpenReader(const Connection& main) {
       {&reader->grants_of_user,
        "SELECT procedure_key, can_add, can_change, can_delete, view_only FROM grants"
        " WHERE user_name = ?1 AND application = ?2"},
-      {&reader->rules_flags_of_application,
-       "SELECT procedure_key, flag FROM procedure_rules WHERE application = ?1"},
       {&reader->control_rules_of_group,
        "SELECT control, restriction, visibility FROM control_rules"
        " WHERE application = ?1 AND procedure_key = ?2 AND user_group = ?3"},

@@ -23,7 +23,6 @@ struct Reader {
   Statement control_rule;
   // What a snapshot reads ahead where round trips are dear (store/store_snapshot.h).
   Statement grants_of_user;
-  Statement rules_flags_of_application;
   Statement control_rules_of_group;
   bool reads_ahead = false;
 };

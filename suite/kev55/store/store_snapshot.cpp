@@ -45,11 +45,10 @@ class ReadScope {
 
 }  // namespace
 
-// What a snapshot has read ahead: a window's opening asks for one user's grants in one application,
-// the application's rules flags and one procedure's rules for one group.
+// What a snapshot has read ahead: a window's opening asks for one user's grants in one application
+// and one procedure's rules for one group.
 struct StoreSnapshot::ReadAhead {
   ReadScope<GrantFound> grants;
-  ReadScope<std::string> flags;
   ReadScope<std::string> rules;
 };
 
@@ -92,14 +91,13 @@ std::optional<Rights> StoreSnapshot::Grant(std::string_view user, std::string_vi
   return found.rights;
 }
 
+// A window's opening asks for its own procedure's flag alone, so it is read alone: an application
+// may hold the flags of a great many procedures, and reading them all ahead would make every
+// opening as slow as their number.
 std::string StoreSnapshot::RulesFlag(std::string_view application,
                                      std::string_view procedure) const {
   if (reader_ == nullptr) return store_.RulesFlag(application, procedure);
-  if (!ahead_) return LookUpRulesFlag(reader_->rules_flag.get(), application, procedure);
-  const std::string* flag = ahead_->flags.Find(reader_->rules_flags_of_application.get(),
-                                               {FoldedName(application)}, FoldedName(procedure),
-                                               [](const StatementUse& row) { return row.Text(1); });
-  return flag != nullptr ? *flag : std::string();
+  return LookUpRulesFlag(reader_->rules_flag.get(), application, procedure);
 }
 
 std::string StoreSnapshot::ControlRule(std::string_view application, std::string_view procedure,

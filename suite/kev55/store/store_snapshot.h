@@ -21,9 +21,10 @@ struct Reader;
 // it ends before the store.
 //
 // Where each statement is a round trip to a server, the snapshot reads ahead: the first grant
-// lookup reads every grant of that user in that application, the first rules flag every flag of
-// the application, the first control rule every rule of that procedure for that group, and the
-// lookups after it answer from what was read, as the same transaction would have answered them.
+// lookup reads every grant of that user in that application, the first control rule every rule of
+// that procedure for that group, and the lookups after it answer from what was read, as the same
+// transaction would have answered them. A rules flag is read alone, as an opening asks for its own
+// procedure's only.
 class StoreSnapshot {
  public:
   explicit StoreSnapshot(const SecurityStore& store);
