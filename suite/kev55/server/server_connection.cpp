@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <algorithm>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -354,17 +355,26 @@ ServerResult ServerConnection::Execute(const std::string& sql, int count,
   // Sends what libpq still holds, then reads until every result of the request is in, waiting on
   // the socket no longer than the request's time.
   const auto wait_for = [&](short events) {
-    pollfd socket{Pq().PQsocket(connection), events, 0};
-    const long long left =
-        bounded
-            ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()
-            : -1;
-    if (bounded && left <= 0) return false;
-    return poll(&socket, 1, bounded ? static_cast<int>(left) : -1) > 0;
+    for (;;) {
+      pollfd socket{Pq().PQsocket(connection), events, 0};
+      const long long left =
+          bounded ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count()
+                  : -1;
+      if (bounded && left <= 0) return false;
+      const int ready = poll(&socket, 1, bounded ? static_cast<int>(left) : -1);
+      // A signal that stopped the wait is no answer and no timeout: the wait goes on.
+      if (ready >= 0 || errno != EINTR) return ready > 0;
+    }
   };
   int flushed = 0;
+  // While the request is still going out, what the server sends meanwhile is read in, as libpq
+  // asks, so that neither side waits for the other.
   while ((flushed = Pq().PQflush(connection)) == 1) {
     if (!wait_for(POLLOUT | POLLIN)) return LetGo(TimeoutReason(), kPauseAfterTimeout);
+    if (Pq().PQconsumeInput(connection) == 0) {
+      return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
+    }
   }
   if (flushed < 0) return LetGo(FirstLine(Pq().PQerrorMessage(connection)));
   ServerResult last;
