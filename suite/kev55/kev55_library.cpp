@@ -1,9 +1,11 @@
 #include "suite/kev55/kev55.h"
 #include "suite/kev55/library_store.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
+#include "platform/runtime/core/message_box.h"
 #include "platform/runtime/core/trace.h"
 #include "platform/runtime/text/codepage.h"
 #include "suite/kev55/server/server_connection.h"
@@ -32,6 +34,27 @@ std::optional<StoreProblem> problem;
 constinit thread_local const StoreSnapshot* opening = nullptr;
 
 std::string Answer(std::uint8_t answer) { return std::to_string(answer); }
+
+// Whether the user has been told that the store's server is lost, since it was last found.
+std::atomic<bool> told_of_a_lost_server = false;
+
+// After each procedure check: a user whose rights are refused because the server cannot be
+// reached is told so once, rather than left to take it for the store's answer; once the server
+// answers again, a later loss is told again.
+void TellOnceOfALostServer() {
+  if (!store) return;
+  const bool lost = opening != nullptr ? opening->LostItsServer() : store->LostItsServer();
+  if (!lost) {
+    told_of_a_lost_server = false;
+    return;
+  }
+  if (told_of_a_lost_server.exchange(true)) return;
+  rt::trace::Write("security", "server lost: nothing is granted until it answers");
+  rt::Message(
+      "Se perdi\xF3 la conexi\xF3n con el servidor del almac\xE9n de seguridad.|Mientras no "
+      "vuelva, no se concede ning\xFAn permiso; el programa vuelve a conectarse solo.",
+      "Seguridad", rt::MessageIcon::Exclamation, rt::button::Ok, rt::button::Ok);
+}
 
 std::optional<Rights> GrantNow(std::string_view user, std::string_view application,
                                std::string_view procedure) {
@@ -141,6 +164,7 @@ void LeaveRights(const std::optional<Rights>& rights) {
 
 std::uint8_t O_VERIFI(std::string user, std::string application, std::string procedure) {
   const std::optional<Rights> rights = GrantNow(user, application, procedure);
+  TellOnceOfALostServer();
   const std::uint8_t answer = rights ? 1 : 0;
   // A refusal grants no right: nothing of the previous check's rights stays behind.
   LeaveRights(rights);

@@ -1,13 +1,18 @@
 // The menu against a security store on a server, as every workstation of a site shares it: the
 // login, the windows' lookups and the definitions an administrator saves are the server's.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/core/keycodes.h"
+#include "platform/runtime/core/message.h"
 #include "platform/testing/test_server.h"
 #include "suite/kev55/store/security_store.h"
+#include "suite/kev55/tests/site_session.h"
 #include "tobri/resources/frame_window.h"
 #include "tobri/resources/tree_window.h"
 #include "tobri/tests/list_rows.h"
@@ -80,6 +85,53 @@ TEST_F(ServerStoreLoginTest, AServerTimeoutOutOfItsRangeIsSaidAndTheDefaultUsed)
         << value;
     EXPECT_EQ(fixture.Finish(), 0);
   }
+}
+
+// A server that stops answering while the menu runs (its sessions stopped, as a frozen machine's
+// would): a procedure check fails closed within the request timeout, the user is told once that
+// the server is lost, the checks after it fail at once and tell nothing more, and once the server
+// answers again so do the checks.
+TEST_F(ServerStoreLoginTest, AFrozenServerIsToldOnceAndItsChecksFailClosedUntilItAnswers) {
+  const std::string tag = "tobri_menu_" + std::to_string(::getpid());
+  fixture_.WriteIni("[KEV55]\nServer=" + schema_->ConnectionString() + " application_name=" + tag +
+                    "\nServerTimeout=1\n");
+  auto& program = fixture_.Start(kAdmin, ProgramFixture::Messages::Allowed);
+  ASSERT_TRUE(program.FindWindow("Tobri:TreeApp"));
+  kev55::testing::SiteSession other(schema_->ConnectionString());
+  const kev55::testing::SqlAnswer sessions =
+      other.Run("SELECT pid FROM pg_stat_activity WHERE application_name = $1", {tag});
+  ASSERT_TRUE(sessions.Ok()) << sessions.error;
+  ASSERT_FALSE(sessions.rows.empty());
+  const auto signal_each = [&](int signal) {
+    for (const auto& row : sessions.rows) ASSERT_EQ(::kill(std::stoi(*row[0]), signal), 0);
+  };
+  const auto offer_definition = [&] {
+    program.Display().AnswerNext(rt::button::Yes);
+    EXPECT_TRUE(program.PressKey(fixture_.Window("Tobri:TreeApp"), rt::key::AltF12));
+  };
+  const auto lost = [&] {
+    std::size_t told = 0;
+    for (const rt::MessageRequest& message : program.Display().Messages()) {
+      told += message.caption == "Seguridad" &&
+              message.text.starts_with("Se perdi\xF3 la conexi\xF3n con el servidor");
+    }
+    return told;
+  };
+
+  signal_each(SIGSTOP);
+  offer_definition();
+  EXPECT_FALSE(program.FindWindow("KEV045")) << "no grant while the server does not answer";
+  EXPECT_EQ(lost(), 1u);
+  offer_definition();
+  EXPECT_EQ(lost(), 1u) << "told once";
+  signal_each(SIGCONT);
+  // Past the moment after a timeout in which the server is not asked again.
+  ::usleep(1'200'000);
+  offer_definition();
+  EXPECT_TRUE(program.FindWindow("KEV045")) << "the grant answers again";
+  EXPECT_EQ(lost(), 1u);
+  EXPECT_EQ(Matching(fixture_.TraceWords(), "security server lost").size(), 1u);
+  EXPECT_EQ(fixture_.Finish(), 0);
 }
 
 bool DefinidosPorUsuarioDisabled(ProgramFixture& fixture) {

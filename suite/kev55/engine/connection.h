@@ -54,6 +54,10 @@ class Connection {
   // workstation's own; a server's store decides no login it cannot record, whichever session asks.
   virtual bool KeepsLoginsItCannotRecord() const { return true; }
 
+  // True while the connection to a server is lost and not yet made again: its requests then fail
+  // as if nothing were granted. A file is never lost.
+  virtual bool LostItsServer() const { return false; }
+
   // How long a request may wait for a server's answer before it fails and the connection is made
   // again at the next one; an embedded file waits for its lock as it always does.
   virtual void SetRequestTimeout(std::chrono::milliseconds) {}

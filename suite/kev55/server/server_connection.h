@@ -54,6 +54,7 @@ class ServerConnection final : public Connection {
   }
   bool RoundTripsAreDear() const override { return true; }
   bool KeepsLoginsItCannotRecord() const override { return false; }
+  bool LostItsServer() const override { return !handle_; }
   std::string_view PruneTrail() const override { return "SELECT prune_audit(?1)"; }
   EngineResult<std::unique_ptr<Connection>> OpenReader() const override;
   // Reads every row of every table of the program's, which makes the server read every page of

@@ -25,6 +25,11 @@ SecurityStore::SecurityStore(std::unique_ptr<Connection> db)
 
 SecurityStore::~SecurityStore() = default;
 
+bool SecurityStore::LostItsServer() const {
+  std::lock_guard lock(mutex_);
+  return db_->LostItsServer();
+}
+
 void SecurityStore::SetRequestTimeout(std::chrono::milliseconds timeout) {
   db_->SetRequestTimeout(timeout);
   if (!readers_) return;

@@ -148,6 +148,8 @@ class SecurityStore {
   // The clock of the trail and the throttle; the system's until it is set. Set it before the store
   // is shared between threads.
   void SetClock(StoreClock clock);
+  // True while the store's connection to its server is lost and not yet made again.
+  bool LostItsServer() const;
   // How long each request to a server may wait for its answer (none unless it is set): a server
   // that does not answer in time fails the request as if nothing were granted, and its connection
   // is made again at a later request. Set it before the store is shared between threads.

@@ -70,6 +70,10 @@ StoreSnapshot::~StoreSnapshot() {
   store_.readers_->TakeBack(reader_);
 }
 
+bool StoreSnapshot::LostItsServer() const {
+  return reader_ != nullptr ? reader_->db->LostItsServer() : store_.LostItsServer();
+}
+
 std::optional<Rights> StoreSnapshot::Grant(std::string_view user, std::string_view application,
                                            std::string_view procedure) const {
   if (reader_ == nullptr) return store_.Grant(user, application, procedure);

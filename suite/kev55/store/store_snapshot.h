@@ -38,6 +38,9 @@ class StoreSnapshot {
   std::string ControlRule(std::string_view application, std::string_view procedure,
                           std::string_view control, std::string_view group) const;
 
+  // True while the connection its lookups go through has lost its server.
+  bool LostItsServer() const;
+
   // False when every reader was taken, so that the lookups go one by one.
   bool HasItsOwnTransaction() const { return reader_ != nullptr; }
 
