@@ -440,7 +440,6 @@ bool ServerConnection::Reconnected() {
   }
   handle_ = std::move(reached).Value();
   backoff_ = std::chrono::milliseconds(0);
-  ++reconnections_;
   return true;
 }
 

@@ -78,8 +78,6 @@ class ServerConnection final : public Connection {
   // its answer: the first failure or the last result; null when the connection could not be made
   // or was let go, which FailureOf then tells.
   ServerResult Execute(const std::string& sql, int count, const char* const* values);
-  // How many times a lost connection was made again.
-  int Reconnections() const { return reconnections_; }
 
   // For the statements of this connection: the rows a run changed, and the failure that a run
   // ended in (null for one that got no result at all), as the server and the connection tell it.
@@ -102,7 +100,6 @@ class ServerConnection final : public Connection {
   std::string lost_;
   std::chrono::steady_clock::time_point next_attempt_;
   std::chrono::milliseconds backoff_{0};
-  int reconnections_ = 0;
   // Whether the session was inside a transaction after its last answer.
   bool in_transaction_ = false;
 };
