@@ -6,6 +6,13 @@
 
 namespace kev55 {
 
+GrantFound GrantOfRow(const StatementUse& row, int first) {
+  GrantFound found;
+  found.rights = StoredRights(row, first);
+  found.unsound = !found.rights;
+  return found;
+}
+
 GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user,
                        std::string_view application, std::string_view procedure) {
   StatementUse use(grant);
@@ -13,10 +20,7 @@ GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user,
       StepResult::Row) {
     return {};
   }
-  GrantFound found;
-  found.rights = StoredRights(use, 0);
-  found.unsound = !found.rights;
-  return found;
+  return GrantOfRow(use, 0);
 }
 
 std::string LookUpRulesFlag(PreparedStatement* rules_flag, std::string_view application,

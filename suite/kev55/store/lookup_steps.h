@@ -29,6 +29,9 @@ struct GrantFound {
   bool unsound = false;
 };
 
+// The grant of a row whose rights stand in the four columns from `first` on.
+GrantFound GrantOfRow(const StatementUse& row, int first);
+
 GrantFound LookUpGrant(PreparedStatement* grant, std::string_view user,
                        std::string_view application, std::string_view procedure);
 std::string LookUpRulesFlag(PreparedStatement* rules_flag, std::string_view application,

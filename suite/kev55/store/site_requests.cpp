@@ -129,10 +129,7 @@ GrantFound SiteRequests::Grant(std::string_view application, std::string_view pr
       StepResult::Row) {
     return {};
   }
-  GrantFound found;
-  found.rights = StoredRights(use, 0);
-  found.unsound = !found.rights;
-  return found;
+  return GrantOfRow(use, 0);
 }
 
 std::string SiteRequests::RulesFlag(std::string_view application,

@@ -6,7 +6,6 @@
 #include "suite/kev55/store/lookup_steps.h"
 #include "suite/kev55/store/names.h"
 #include "suite/kev55/store/readers.h"
-#include "suite/kev55/store/rows.h"
 
 namespace kev55 {
 
@@ -81,12 +80,7 @@ std::optional<Rights> StoreSnapshot::Grant(std::string_view user, std::string_vi
   if (ahead_) {
     const GrantFound* read = ahead_->grants.Find(
         reader_->grants_of_user.get(), {PlainName(user), FoldedName(application)},
-        FoldedName(procedure), [](const StatementUse& row) {
-          GrantFound grant;
-          grant.rights = StoredRights(row, 1);
-          grant.unsound = !grant.rights;
-          return grant;
-        });
+        FoldedName(procedure), [](const StatementUse& row) { return GrantOfRow(row, 1); });
     if (read != nullptr) found = *read;
   } else {
     found = LookUpGrant(reader_->grant.get(), user, application, procedure);
