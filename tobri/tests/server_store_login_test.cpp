@@ -1,7 +1,6 @@
 // The menu against a security store on a server, as every workstation of a site shares it: the
 // login, the windows' lookups and the definitions an administrator saves are the server's.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -97,14 +96,6 @@ TEST_F(ServerStoreLoginTest, AFrozenServerIsToldOnceAndItsChecksFailClosedUntilI
                     "\nServerTimeout=1\n");
   auto& program = fixture_.Start(kAdmin, ProgramFixture::Messages::Allowed);
   ASSERT_TRUE(program.FindWindow("Tobri:TreeApp"));
-  kev55::testing::SiteSession other(schema_->ConnectionString());
-  const kev55::testing::SqlAnswer sessions =
-      other.Run("SELECT pid FROM pg_stat_activity WHERE application_name = $1", {tag});
-  ASSERT_TRUE(sessions.Ok()) << sessions.error;
-  ASSERT_FALSE(sessions.rows.empty());
-  const auto signal_each = [&](int signal) {
-    for (const auto& row : sessions.rows) ASSERT_EQ(::kill(std::stoi(*row[0]), signal), 0);
-  };
   const auto offer_definition = [&] {
     program.Display().AnswerNext(rt::button::Yes);
     EXPECT_TRUE(program.PressKey(fixture_.Window("Tobri:TreeApp"), rt::key::AltF12));
@@ -118,13 +109,13 @@ TEST_F(ServerStoreLoginTest, AFrozenServerIsToldOnceAndItsChecksFailClosedUntilI
     return told;
   };
 
-  signal_each(SIGSTOP);
+  kev55::testing::StoppedSessions frozen(schema_->ConnectionString(), tag);
   offer_definition();
   EXPECT_FALSE(program.FindWindow("KEV045")) << "no grant while the server does not answer";
   EXPECT_EQ(lost(), 1u);
   offer_definition();
   EXPECT_EQ(lost(), 1u) << "told once";
-  signal_each(SIGCONT);
+  frozen.Resume();
   // Past the moment after a timeout in which the server is not asked again.
   ::usleep(1'200'000);
   offer_definition();

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +27,6 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::SqlAnswer;
 
 // A schema of the test's own on the test server, and another program's connection to it.
 class ServerStoreTest : public ::testing::Test {
@@ -393,15 +390,7 @@ TEST_F(ServerStoreTest, AFrozenServerFailsEachRequestWithinTheTimeoutAndAnswersO
   ASSERT_TRUE(opened.Ok()) << opened.Error();
   SecurityStore& store = *opened.Value();
   store.SetRequestTimeout(std::chrono::seconds(1));
-  testing::SiteSession other(place_->ConnectionString());
-  const SqlAnswer sessions =
-      other.Run("SELECT pid FROM pg_stat_activity WHERE application_name = $1", {tag});
-  ASSERT_TRUE(sessions.Ok()) << sessions.error;
-  ASSERT_FALSE(sessions.rows.empty());
-  const auto signal_each = [&](int signal) {
-    for (const auto& row : sessions.rows) ASSERT_EQ(::kill(std::stoi(*row[0]), signal), 0);
-  };
-  signal_each(SIGSTOP);
+  testing::StoppedSessions frozen(place_->ConnectionString(), tag);
   const auto frozen_at = std::chrono::steady_clock::now();
   {
     const StoreSnapshot opening(store);
@@ -412,7 +401,7 @@ TEST_F(ServerStoreTest, AFrozenServerFailsEachRequestWithinTheTimeoutAndAnswersO
   EXPECT_FALSE(store.VerifyLogin("admin", testing::kAdminPassword, "01", "ADM", "NOMINA"));
   EXPECT_LT(std::chrono::steady_clock::now() - frozen_at, std::chrono::seconds(10))
       << "each request waited out no more than its timeout";
-  signal_each(SIGCONT);
+  frozen.Resume();
 
   // The requests just after a timeout fail at once, for a moment, rather than wait again.
   std::optional<Rights> answered;

@@ -1,6 +1,7 @@
 #include "suite/kev55/tests/site_session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "suite/kev55/store/login_proof.h"
 
@@ -138,6 +139,25 @@ std::string TicketOf(SiteSession& session, std::string_view user, std::string_vi
       FinishLogin(session, begun.server_nonce, proof.client_nonce, proof.proof);
   EXPECT_TRUE(finished.accepted) << user << " " << finished.answer.error;
   return finished.ticket;
+}
+
+StoppedSessions::StoppedSessions(const std::string& connection_string,
+                                 const std::string& application_name) {
+  SiteSession other(connection_string);
+  const SqlAnswer sessions =
+      other.Run("SELECT pid FROM pg_stat_activity WHERE application_name = $1", {application_name});
+  EXPECT_TRUE(sessions.Ok()) << sessions.error;
+  EXPECT_FALSE(sessions.rows.empty()) << "no session is named " << application_name;
+  for (const std::vector<SqlValue>& row : sessions.rows) {
+    const int pid = std::stoi(row[0].value_or("0"));
+    EXPECT_EQ(::kill(pid, SIGSTOP), 0) << "session " << pid;
+    stopped_.push_back(pid);
+  }
+}
+
+void StoppedSessions::Resume() {
+  for (const int pid : stopped_) EXPECT_EQ(::kill(pid, SIGCONT), 0) << "session " << pid;
+  stopped_.clear();
 }
 
 }  // namespace kev55::testing

@@ -46,6 +46,23 @@ class SiteSession {
   PGconn* connection_;
 };
 
+// The server's sessions of one application name, stopped as a frozen machine's would be, for as
+// long as the object lives or until Resume: the sessions of that name when it was made (none is a
+// test failure). They go on again whatever the test does meanwhile, so that a failed check leaves
+// no stopped session behind to hold up the rest of the run.
+class StoppedSessions {
+ public:
+  StoppedSessions(const std::string& connection_string, const std::string& application_name);
+  ~StoppedSessions() { Resume(); }
+  StoppedSessions(const StoppedSessions&) = delete;
+  StoppedSessions& operator=(const StoppedSessions&) = delete;
+
+  void Resume();
+
+ private:
+  std::vector<int> stopped_;
+};
+
 // A login through the functions, step by step, as the program's workstation will make one.
 struct BegunLogin {
   std::string salt;
