@@ -135,7 +135,10 @@ TestSchema::~TestSchema() {
   }
 }
 
-TestDatabase::TestDatabase(const TestServer& server) : server_(server), name_(NewSchemaName()) {
+TestDatabase::TestDatabase(const TestServer& server)
+    : server_(server),
+      name_(NewSchemaName()),
+      pooled_connection_string_(server_.PooledConnectionString() + " dbname=" + name_) {
   // A database is made outside any transaction, so each statement goes on its own.
   const Connection connection = Connect(server_);
   for (const std::string& statement :
@@ -152,7 +155,6 @@ TestDatabase::TestDatabase(const TestServer& server) : server_(server), name_(Ne
       !problem.empty()) {
     throw std::runtime_error("cannot make pgcrypto in database " + name_ + ": " + problem);
   }
-  (void)server_.PooledConnectionString();
 }
 
 TestDatabase::~TestDatabase() {
@@ -164,10 +166,6 @@ TestDatabase::~TestDatabase() {
   } catch (const std::runtime_error& error) {
     ADD_FAILURE() << "cannot drop database " << name_ << ": " << error.what();
   }
-}
-
-std::string TestDatabase::ConnectionString() const {
-  return server_.PooledConnectionString() + " dbname=" + name_;
 }
 
 std::string TestDatabase::ConnectionStringAs(SiteRole role) const {

@@ -79,7 +79,7 @@ class TestDatabase {
 
   const std::string& Name() const { return name_; }
   // Through the pooler, as the superuser or one of the site's roles.
-  std::string ConnectionString() const;
+  const std::string& ConnectionString() const { return pooled_connection_string_; }
   std::string ConnectionStringAs(SiteRole role) const;
   // Straight to the server, past the pooler.
   std::string DirectConnectionString() const;
@@ -87,6 +87,7 @@ class TestDatabase {
  private:
   TestServer server_;
   std::string name_;
+  std::string pooled_connection_string_;
 };
 
 }  // namespace test_support
